@@ -1,0 +1,176 @@
+// Win32-shaped serial port calls over POSIX termios.
+//
+// This is the one public header of the serial layer. It offers the part of the Win32
+// communications API that the console's link uses, with the same names, records and results,
+// so that the link reads as it would against the original platform.
+//
+// Errors: every call returns FALSE (or INVALID_HANDLE_VALUE for CreateFileA) on failure and leaves
+// the reason in errno; nothing is thrown and nothing is printed. Calls on 0, INVALID_HANDLE_VALUE
+// or a handle that was closed fail at once without touching any file. A HANDLE value is never
+// reused, so a thread that still holds a closed handle can only ever get failures from it.
+//
+// Device loss: once the device hangs up (the kernel reports POLLHUP, or a read returns 0 or EIO),
+// ReadFile, WaitCommEvent and WriteFile fail instead of blocking or returning empty forever, so a
+// caller that loops on them is told, and must back off rather than retry at once.
+//
+// Threads: a handle may be used from several threads at once, as a synchronous Win32 handle can:
+// one thread may wait or read while another writes, sets the mask, purges or closes. SetCommMask,
+// PurgeComm(PURGE_RXABORT) and CloseHandle wake every thread blocked in WaitCommEvent or ReadFile
+// on that handle; CloseHandle returns only once no other call is still using the descriptor.
+#pragma once
+
+#include <cstdint>
+
+using BOOL = int;
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using LPCSTR = const char*;
+using LPVOID = void*;
+using LPCVOID = const void*;
+using LPDWORD = DWORD*;
+
+// An opaque port handle: never a pointer, never reused for another port.
+using HANDLE = void*;
+
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+
+constexpr DWORD GENERIC_READ = 0x80000000;
+constexpr DWORD GENERIC_WRITE = 0x40000000;
+constexpr DWORD OPEN_EXISTING = 3;
+
+// Event mask bits (SetCommMask, WaitCommEvent).
+constexpr DWORD EV_RXCHAR = 0x0001;
+
+// PurgeComm flags.
+constexpr DWORD PURGE_TXABORT = 0x0001;
+constexpr DWORD PURGE_RXABORT = 0x0002;
+constexpr DWORD PURGE_TXCLEAR = 0x0004;
+constexpr DWORD PURGE_RXCLEAR = 0x0008;
+
+// DCB.Parity
+constexpr BYTE NOPARITY = 0;
+constexpr BYTE ODDPARITY = 1;
+constexpr BYTE EVENPARITY = 2;
+constexpr BYTE MARKPARITY = 3;
+constexpr BYTE SPACEPARITY = 4;
+
+// DCB.StopBits
+constexpr BYTE ONESTOPBIT = 0;
+constexpr BYTE ONE5STOPBITS = 1;
+constexpr BYTE TWOSTOPBITS = 2;
+
+// DCB.fDtrControl
+constexpr DWORD DTR_CONTROL_DISABLE = 0;
+constexpr DWORD DTR_CONTROL_ENABLE = 1;
+constexpr DWORD DTR_CONTROL_HANDSHAKE = 2;
+
+// DCB.fRtsControl
+constexpr DWORD RTS_CONTROL_DISABLE = 0;
+constexpr DWORD RTS_CONTROL_ENABLE = 1;
+constexpr DWORD RTS_CONTROL_HANDSHAKE = 2;
+constexpr DWORD RTS_CONTROL_TOGGLE = 3;
+
+struct SECURITY_ATTRIBUTES;
+struct OVERLAPPED;
+
+struct COMMTIMEOUTS {
+    DWORD ReadIntervalTimeout;
+    DWORD ReadTotalTimeoutMultiplier;
+    DWORD ReadTotalTimeoutConstant;
+    DWORD WriteTotalTimeoutMultiplier;
+    DWORD WriteTotalTimeoutConstant;
+};
+
+// The device-control block, laid out as on Win32 (28 bytes).
+struct DCB {
+    DWORD DCBlength;
+    DWORD BaudRate;
+    DWORD fBinary : 1;
+    DWORD fParity : 1;
+    DWORD fOutxCtsFlow : 1;
+    DWORD fOutxDsrFlow : 1;
+    DWORD fDtrControl : 2;
+    DWORD fDsrSensitivity : 1;
+    DWORD fTXContinueOnXoff : 1;
+    DWORD fOutX : 1;
+    DWORD fInX : 1;
+    DWORD fErrorChar : 1;
+    DWORD fNull : 1;
+    DWORD fRtsControl : 2;
+    DWORD fAbortOnError : 1;
+    DWORD fDummy2 : 17;
+    WORD wReserved;
+    WORD XonLim;
+    WORD XoffLim;
+    BYTE ByteSize;
+    BYTE Parity;
+    BYTE StopBits;
+    char XonChar;
+    char XoffChar;
+    char ErrorChar;
+    char EofChar;
+    char EvtChar;
+    WORD wReserved1;
+};
+static_assert(sizeof(DCB) == 28, "DCB must keep its Win32 size");
+
+struct COMSTAT {
+    DWORD fCtsHold : 1;
+    DWORD fDsrHold : 1;
+    DWORD fRlsdHold : 1;
+    DWORD fXoffHold : 1;
+    DWORD fXoffSent : 1;
+    DWORD fEof : 1;
+    DWORD fTxim : 1;
+    DWORD fReserved : 25;
+    DWORD cbInQue;
+    DWORD cbOutQue;
+};
+
+// Opens a serial device for exclusive, synchronous use. "COMn" (any case, optionally behind
+// "\\.\") names /dev/ttyS<n-1>; any other name is a device path. Only OPEN_EXISTING with read and
+// write access and share mode 0 is supported.
+HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                   SECURITY_ATTRIBUTES* lpSecurityAttributes, DWORD dwCreationDisposition,
+                   DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+
+BOOL CloseHandle(HANDLE hObject);
+
+BOOL GetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts);
+BOOL SetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts);
+
+BOOL GetCommState(HANDLE hFile, DCB* lpDCB);
+BOOL SetCommState(HANDLE hFile, DCB* lpDCB);
+
+// Parses a settings string of the Windows "mode" command, in its positional form
+// ("9600,n,8,1") or its keyword form ("baud=9600 parity=n data=8 stop=1"), into lpDCB. Only the
+// fields that the string names change. A string that does not parse fails and leaves lpDCB as it was.
+BOOL BuildCommDCBA(LPCSTR lpDef, DCB* lpDCB);
+
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+               LPDWORD lpNumberOfBytesWritten, OVERLAPPED* lpOverlapped);
+
+// Reads up to nNumberOfBytesToRead bytes under the handle's COMMTIMEOUTS: with a
+// ReadIntervalTimeout it returns once that many milliseconds pass between two bytes.
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+              LPDWORD lpNumberOfBytesRead, OVERLAPPED* lpOverlapped);
+
+// Reports the number of received bytes queued in the driver in lpStat->cbInQue.
+BOOL ClearCommError(HANDLE hFile, LPDWORD lpErrors, COMSTAT* lpStat);
+
+BOOL SetCommMask(HANDLE hFile, DWORD dwEvtMask);
+BOOL GetCommMask(HANDLE hFile, LPDWORD lpEvtMask);
+
+// Blocks until an event of the mask occurs (EV_RXCHAR: input is queued). Fails when the mask is
+// changed or cleared, the port is purged with PURGE_RXABORT or closed, or the device fails.
+BOOL WaitCommEvent(HANDLE hFile, LPDWORD lpEvtMask, OVERLAPPED* lpOverlapped);
+
+BOOL PurgeComm(HANDLE hFile, DWORD dwFlags);

@@ -1,0 +1,113 @@
+// Components, string lists and the thread class of the platform.
+#pragma once
+
+#include "vcl/System.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TComponent;
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// A component owns the components created with it as owner and frees them with itself.
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+
+    TComponent* Owner() const { return FOwner; }
+    const String& Name() const { return FName; }
+    void SetName(const String& Value) { FName = Value; }
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int Index) const { return FComponents.at(Index); }
+
+private:
+    void RemoveComponent(TComponent* Component);
+
+    TComponent* FOwner;
+    String FName;
+    std::vector<TComponent*> FComponents;
+};
+
+// An ordered list of text lines.
+class TStrings : public TObject {
+public:
+    virtual int Count() const = 0;
+    // The line of index Index from 0; raises EStringListError "List index out of bounds (%d)".
+    virtual String Strings(int Index) const = 0;
+    virtual void Add(const String& S) = 0;
+    virtual void Clear() = 0;
+    // Replaces all lines with those of the file (raises EFOpenError "Cannot open file %s").
+    virtual void LoadFromFile(const String& FileName);
+    // Replaces all lines with those of Text: lines end at CR LF, lone CR or lone LF; a last line
+    // without a break counts; a break at the very end adds no empty line; a NUL ends the text.
+    virtual void SetText(const String& Text);
+    // All lines, each followed by CR LF.
+    String Text() const;
+
+protected:
+    virtual void Assign(std::vector<String> Lines) = 0;
+    [[noreturn]] static void RaiseIndexError(int Index);
+};
+
+class TStringList : public TStrings {
+public:
+    int Count() const override { return static_cast<int>(FLines.size()); }
+    String Strings(int Index) const override;
+    void Add(const String& S) override { FLines.push_back(S); }
+    void Clear() override { FLines.clear(); }
+
+protected:
+    void Assign(std::vector<String> Lines) override { FLines = std::move(Lines); }
+
+private:
+    std::vector<String> FLines;
+};
+
+// Splits a text into lines by the rules of TStrings::SetText.
+std::vector<String> SplitLines(const String& Text);
+
+// A thread whose body is Execute. Unless CreateSuspended is true it starts on its own as soon as
+// the window's event loop runs: the start is posted there, so Execute never races the
+// construction of the derived object. Start() starts it at once. With FreeOnTerminate set, the
+// object deletes itself when Execute returns; otherwise the destructor terminates and joins it.
+class TThread : public TObject {
+public:
+    explicit TThread(bool CreateSuspended);
+    ~TThread() override;
+
+    void Start();
+    void Terminate() { FTerminated = true; }
+    bool Terminated() const { return FTerminated; }
+    bool FreeOnTerminate() const { return FFreeOnTerminate; }
+    void SetFreeOnTerminate(bool Value) { FFreeOnTerminate = Value; }
+
+    // Runs Method on the window's thread (Qt's main thread) and waits until it has returned.
+    // Called on the window's thread it runs Method at once. Returns false without running it, or
+    // without waiting for it to finish, once the application is ending, so that no thread ever
+    // hangs in a hand-off during shutdown. An exception that leaves Method is shown the platform's
+    // way on the window's thread and does not reach the caller.
+    static bool Synchronize(const std::function<void()>& Method);
+
+protected:
+    virtual void Execute() = 0;
+
+private:
+    struct Runner;
+    std::unique_ptr<Runner> FRunner;
+    std::atomic<bool> FTerminated{false};
+    std::atomic<bool> FFreeOnTerminate{false};
+};
+
+// Shows an exception that left an event handler or a synchronized call, the platform's way. The
+// application object installs the handler; without one the message goes to standard error.
+using TExceptionHandler = std::function<void(const std::exception& E)>;
+void SetHandlerExceptionHook(TExceptionHandler Handler);
+void ShowHandlerException(const std::exception& E);
+
+// Marks the application as ending: from then on Synchronize returns at once, and waiting hand-offs
+// are released. Called by the application object when it quits or the process ends.
+void SetApplicationEnding();
+bool ApplicationEnding();

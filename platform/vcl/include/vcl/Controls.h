@@ -1,0 +1,145 @@
+// Controls of the platform: the base control, windowed containers and windowless graphic controls.
+//
+// Every control is shown through one Qt widget that the control owns; the header only names the
+// widget type. A control's widget becomes a child of its parent's container widget, and controls
+// stack in the order in which they were given their parent (later ones above earlier ones).
+#pragma once
+
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
+#include "vcl/Types.h"
+
+#include <vector>
+
+class QWidget;
+class TWinControl;
+class TCanvas;
+
+enum TControlStyleFlag : unsigned {
+    csOpaque = 1u << 0,
+    csReplicatable = 1u << 1,
+    csAcceptsControls = 1u << 2,
+};
+using TControlStyle = unsigned;
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* AParent);
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+    void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+    void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+    void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+    // Every change of bounds goes through here; the control repaints when its bounds change.
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    virtual TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+
+    String Caption() const { return FCaption; }
+    void SetCaption(const String& Value);
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+    TFont* Font() const { return FFont.get(); }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    TControlStyle ControlStyle() const { return FControlStyle; }
+    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+
+    // Schedules a repaint of the control's area.
+    void Invalidate();
+    // Repaints the control's area now.
+    void Repaint();
+
+    // The widget that shows this control (the platform side; not for the system's code).
+    QWidget* Widget() const { return FWidget; }
+
+    TNotifyEvent OnClick;
+
+protected:
+    // A subclass creates its widget in its constructor and hands it over here.
+    void SetWidget(QWidget* Widget);
+    // Hooks through which a subclass shows a change on its widget.
+    virtual void CaptionChanged() {}
+    virtual void ColorChanged() {}
+    virtual void FontChanged();
+    virtual void EnabledChanged();
+    // Runs OnClick, showing an exception that leaves it the platform's way.
+    void Click();
+    // Parent colour and font reach the children that take them.
+    void ParentColorChanged();
+    void ParentFontChanged();
+
+private:
+    friend class TWinControl;
+
+    TWinControl* FParent = nullptr;
+    QWidget* FWidget = nullptr;
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    String FCaption;
+    bool FEnabled = true;
+    bool FVisible = true;
+    TColor FColor = clBtnFace;
+    bool FParentColor = true;
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    TControlStyle FControlStyle = 0;
+};
+
+// A control that holds other controls inside its own widget.
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    TControl* Controls(int Index) const { return FControls.at(Index); }
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int Value);
+    // The widget into which child controls are placed (the control's own widget unless a subclass
+    // has an inner area, as a form's client area).
+    virtual QWidget* ContainerWidget() const { return Widget(); }
+    // Children in tab order (windowed children only, by TabOrder, ties in creation order).
+    std::vector<TWinControl*> TabList() const;
+
+private:
+    friend class TControl;
+    void InsertControl(TControl* Control);
+    void RemoveControl(TControl* Control);
+
+    std::vector<TControl*> FControls;
+    int FTabOrder = -1;
+};
+
+// A windowless control that paints itself through its Canvas in Paint.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
+
+    TCanvas* Canvas() const { return FCanvas.get(); }
+
+protected:
+    virtual void Paint() {}
+
+private:
+    class PaintWidget;
+    std::unique_ptr<TCanvas> FCanvas;
+};

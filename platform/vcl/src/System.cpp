@@ -1,0 +1,12 @@
+#include "vcl/System.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+void ExitProcess(unsigned int ExitCode)
+{
+    // _exit, not exit: other threads may still be running, and static destructors must not pull
+    // objects from under them. Flush what the process printed so nothing is lost.
+    std::fflush(nullptr);
+    _exit(static_cast<int>(ExitCode));
+}

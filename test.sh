@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds ba-console and runs every test with ctest.
+#
+#   ./test.sh                              plain build in build/
+#   ./test.sh --sanitize=address,undefined ASan + UBSan build in build-asan/
+#   ./test.sh --sanitize=thread            TSan build in build-tsan/
+#   ./test.sh ... -- -R comm               extra arguments after -- go to ctest
+set -euo pipefail
+cd "$(dirname "$0")"
+
+sanitize=""
+ctest_args=()
+while (($#)); do
+    case "$1" in
+    --sanitize=*) sanitize="${1#--sanitize=}" ;;
+    --sanitize) sanitize="address,undefined" ;;
+    --) shift; ctest_args=("$@"); break ;;
+    *) echo "test.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+scripts/install-deps
+
+case "$sanitize" in
+"") build=build ;;
+thread) build=build-tsan ;;
+address,undefined | undefined,address | address) build=build-asan ;;
+*) echo "test.sh: --sanitize takes address,undefined or thread" >&2; exit 2 ;;
+esac
+
+jobs=$(nproc)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_SANITIZE="$sanitize" >/dev/null
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "${ctest_args[@]}"
