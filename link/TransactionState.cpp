@@ -1,0 +1,8 @@
+#include "TransactionState.h"
+
+HANDLE PortHandle = 0;
+std::uint8_t TxByte = 0;
+std::int32_t DecisionPending = 0;
+std::int32_t BillValue = 0;
+std::int32_t EscrowActive = 0;
+std::int32_t CreditCount = 0;

@@ -1,0 +1,34 @@
+// The acceptor's one-byte codes and the log-line forms that record them.
+#pragma once
+
+#include "vcl/System.h"
+
+#include <cstdint>
+
+namespace WireCode {
+// Received from the acceptor.
+constexpr std::uint8_t Credited = 0x10;
+constexpr std::uint8_t Returned = 0x11;
+constexpr std::uint8_t FirstEscrowEnding = 0x20;
+constexpr std::uint8_t LastEscrowEnding = 0x29;
+constexpr std::uint8_t Report2F = 0x2F;
+constexpr std::uint8_t PowerUp = 0x80;
+constexpr std::uint8_t Escrow = 0x81;
+constexpr std::uint8_t Report8F = 0x8F;
+// Sent by the console.
+constexpr std::uint8_t Accept = 0x02;
+constexpr std::uint8_t Reject = 0x0F;
+constexpr std::uint8_t Reset = 0x30;
+constexpr std::uint8_t Disable = 0x3E;
+constexpr std::uint8_t Enable = 0x5E;
+} // namespace WireCode
+
+// The bill type (1 to 16) that an escrow report's type byte names.
+int BillTypeOf(std::uint8_t TypeByte);
+
+// "Receive [0xNN]" for a received code.
+String ReceiveLine(std::uint8_t Code);
+// "Receive [0x81][0xNN]" for an escrow report, NN being the low four bits of the type byte.
+String EscrowLine(std::uint8_t TypeByte);
+// "Send      [0xNN]" for 0x02, 0x0F and 0x30; "Send [0xNN]" for 0x3E and 0x5E.
+String SendLine(std::uint8_t Code);
