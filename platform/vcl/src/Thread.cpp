@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -17,8 +16,6 @@ namespace {
 std::mutex handOffLock;
 std::condition_variable handOffDone;
 bool applicationEnding = false;
-
-TExceptionHandler exceptionHook;
 
 bool OnWindowThread(QCoreApplication* App) { return QThread::currentThread() == App->thread(); }
 
@@ -32,16 +29,6 @@ void RunGuarded(const std::function<void()>& Method)
 }
 
 } // namespace
-
-void SetHandlerExceptionHook(TExceptionHandler Handler) { exceptionHook = std::move(Handler); }
-
-void ShowHandlerException(const std::exception& E)
-{
-    if (exceptionHook)
-        exceptionHook(E);
-    else
-        std::fprintf(stderr, "%s\n", E.what());
-}
 
 void SetApplicationEnding()
 {

@@ -106,6 +106,9 @@ private:
 using TExceptionHandler = std::function<void(const std::exception& E)>;
 void SetHandlerExceptionHook(TExceptionHandler Handler);
 void ShowHandlerException(const std::exception& E);
+// Shows the exception's message the same way once the window's thread is back in its event loop,
+// so that the code that caught it can finish its work first. Call on the window's thread.
+void QueueHandlerException(const std::exception& E);
 
 // Marks the application as ending: from then on Synchronize returns at once, and waiting hand-offs
 // are released. Called by the application object when it quits or the process ends.

@@ -1,0 +1,35 @@
+// How exceptions that leave event handlers reach the operator.
+#include "vcl/Classes.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+TExceptionHandler exceptionHook;
+
+} // namespace
+
+void SetHandlerExceptionHook(TExceptionHandler Handler) { exceptionHook = std::move(Handler); }
+
+void ShowHandlerException(const std::exception& E)
+{
+    if (exceptionHook)
+        exceptionHook(E);
+    else
+        std::fprintf(stderr, "%s\n", E.what());
+}
+
+void QueueHandlerException(const std::exception& E)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        ShowHandlerException(E);
+        return;
+    }
+    QTimer::singleShot(0, app, [Message = String(E.what())] {
+        ShowHandlerException(Exception(Message));
+    });
+}
