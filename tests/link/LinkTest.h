@@ -1,0 +1,40 @@
+// Shared pieces of the link tests: the batches that reached HandleReceived, and a window's thread
+// to hand them to.
+#pragma once
+
+#include "PtyFixture.h"
+#include "TransactionState.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Every batch handed to HandleReceived, in order (window's thread only).
+extern std::vector<Bytes> ReceivedBatches;
+// Runs inside HandleReceived, after the batch is recorded, when set.
+extern std::function<void(const Bytes&)> OnBatch;
+
+class LinkTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Serves the window's event loop, without busy waiting, until Done holds or the bound passes.
+    bool ServeUntil(const std::function<bool()>& Done,
+                    std::chrono::milliseconds Bound = std::chrono::seconds(10));
+    // Serves the event loop for the given time.
+    void Serve(std::chrono::milliseconds Time);
+
+    int argc = 1;
+    char name[10] = "link_test";
+    char* argv[1] = {name};
+    QCoreApplication app{argc, argv};
+    PtyFixture device;
+};

@@ -1,0 +1,152 @@
+#include "LinkTest.h"
+#include "PortOps.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class PortOpsTest : public LinkTest {};
+
+// Holds the pty open from a child process until the child is killed.
+class OtherProcessHolding {
+public:
+    explicit OtherProcessHolding(const std::string& Path)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            throw std::runtime_error("pipe");
+        child = fork();
+        if (child == 0) {
+            HANDLE held = CreateFileA(Path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+            const char opened = held != INVALID_HANDLE_VALUE ? 'y' : 'n';
+            (void)!write(ready[1], &opened, 1);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char opened = 'n';
+        (void)!read(ready[0], &opened, 1);
+        close(ready[0]);
+        if (opened != 'y')
+            throw std::runtime_error("the other process could not open the port");
+    }
+    ~OtherProcessHolding()
+    {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+
+private:
+    pid_t child = -1;
+};
+
+} // namespace
+
+TEST_F(PortOpsTest, OpensAFreePortWithTheInterByteTimeout)
+{
+    ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
+    COMMTIMEOUTS timeouts{};
+    ASSERT_TRUE(GetCommTimeouts(PortHandle, &timeouts));
+    EXPECT_EQ(timeouts.ReadIntervalTimeout, 50u);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutMultiplier, 0u);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutConstant, 0u);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutMultiplier, 0u);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, 0u);
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    ASSERT_TRUE(GetCommState(PortHandle, &dcb));
+    EXPECT_EQ(dcb.BaudRate, 9600u);
+}
+
+TEST_F(PortOpsTest, FailsOnANameNoDeviceHasAnEmptyNameAndAHeldPort)
+{
+    OtherProcessHolding holder(device.SlavePath());
+    for (const char* name : {"/dev/ba-console-no-such-device", "", device.SlavePath().c_str()}) {
+        PortHandle = 0;
+        EXPECT_EQ(OpenPort(PortHandle, name, "9600,n,8,1"), 0) << "'" << name << "'";
+        EXPECT_EQ(PortHandle, INVALID_HANDLE_VALUE);
+    }
+}
+
+TEST_F(PortOpsTest, AnOpenHandleGivesTwoWithoutTouchingTheDevice)
+{
+    const HANDLE held = reinterpret_cast<HANDLE>(0x1234);
+    PortHandle = held;
+    EXPECT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 2);
+    EXPECT_EQ(PortHandle, held);
+    // The device was not opened: it is still free for anyone else.
+    HANDLE other = CreateFileA(device.SlavePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(other, INVALID_HANDLE_VALUE);
+    CloseHandle(other);
+    PortHandle = 0;
+}
+
+TEST_F(PortOpsTest, AFailedOpenCanBeTriedAgain)
+{
+    EXPECT_EQ(OpenPort(PortHandle, "/dev/ba-console-no-such-device", "9600,n,8,1"), 0);
+    EXPECT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
+    EXPECT_NE(PortHandle, INVALID_HANDLE_VALUE);
+}
+
+TEST_F(PortOpsTest, SettingsThatDoNotParseStillOpenThePort)
+{
+    EXPECT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "fast please"), 1);
+    device.Write({0x80});
+    std::uint8_t byte = 0;
+    DWORD count = 0;
+    ASSERT_TRUE(ReadFile(PortHandle, &byte, 1, &count, nullptr));
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(byte, 0x80);
+}
+
+TEST_F(PortOpsTest, SendByteWritesExactlyOneByteAndKeepsItInTheBuffer)
+{
+    ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
+    EXPECT_TRUE(SendByte(0x5E));
+    EXPECT_EQ(TxByte, 0x5E);
+    EXPECT_EQ(device.ReadExactly(1, 2s), Bytes{0x5E});
+    EXPECT_TRUE(device.ReadAvailable(100ms).empty());
+}
+
+TEST_F(PortOpsTest, SendByteFailsQuietlyOnAPortThatIsNotOpen)
+{
+    struct Row {
+        const char* state;
+        HANDLE handle;
+    };
+    HANDLE closed = INVALID_HANDLE_VALUE;
+    ASSERT_EQ(OpenPort(closed, device.SlavePath().c_str(), "9600,n,8,1"), 1);
+    ClosePort(closed);
+    for (const Row& row : {Row{"never opened", 0}, Row{"failed", INVALID_HANDLE_VALUE},
+                           Row{"closed", closed}}) {
+        PortHandle = row.handle;
+        EXPECT_FALSE(SendByte(0x02)) << row.state;
+        EXPECT_EQ(TxByte, 0x02) << row.state;
+        TxByte = 0;
+    }
+    EXPECT_TRUE(device.ReadAvailable(100ms).empty());
+    PortHandle = 0;
+}
+
+TEST_F(PortOpsTest, ClosingKeepsTheHandleValueAndFreesTheDevice)
+{
+    ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
+    const HANDLE opened = PortHandle;
+    EXPECT_TRUE(ClosePort(PortHandle));
+    EXPECT_EQ(PortHandle, opened);
+    HANDLE again = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(OpenPort(again, device.SlavePath().c_str(), "9600,n,8,1"), 1);
+    EXPECT_NE(again, opened) << "a handle value is never given out twice";
+    ClosePort(again);
+    HANDLE never = 0;
+    EXPECT_FALSE(ClosePort(never));
+    PortHandle = 0;
+}
