@@ -1,0 +1,197 @@
+#include "BmpFile.h"
+
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::size_t FileHeaderSize = 14;
+constexpr std::uint32_t InfoHeaderSize = 40;
+constexpr int PaletteBitsPerPixel = 8;
+// Keeps every size computation far from overflow; no real strip comes near it.
+constexpr std::int64_t MaxSide = 1 << 15;
+
+[[noreturn]] void RaiseInvalid() {
+    throw EInvalidGraphic("Bitmap image is not valid");
+}
+
+std::uint32_t ReadU32(const std::vector<std::uint8_t>& Bytes, std::size_t At) {
+    return Bytes[At] | (Bytes[At + 1] << 8) | (Bytes[At + 2] << 16) |
+           (static_cast<std::uint32_t>(Bytes[At + 3]) << 24);
+}
+
+std::uint16_t ReadU16(const std::vector<std::uint8_t>& Bytes, std::size_t At) {
+    return static_cast<std::uint16_t>(Bytes[At] | (Bytes[At + 1] << 8));
+}
+
+void PutU32(std::vector<std::uint8_t>& Bytes, std::uint32_t Value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        Bytes.push_back(static_cast<std::uint8_t>(Value >> shift));
+}
+
+void PutU16(std::vector<std::uint8_t>& Bytes, std::uint16_t Value) {
+    Bytes.push_back(static_cast<std::uint8_t>(Value));
+    Bytes.push_back(static_cast<std::uint8_t>(Value >> 8));
+}
+
+// Bytes of one stored row of 8-bit indices, padded to a multiple of 4.
+std::int64_t RowStride(std::int64_t Width) {
+    return (Width + 3) / 4 * 4;
+}
+
+QRgb ToQRgb(TColor Color) {
+    const std::uint32_t rgb = ColorToRGB(Color);
+    return qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+struct TInfoHeader {
+    std::uint32_t PixelOffset;
+    std::uint32_t HeaderSize;
+    std::int64_t Width;
+    std::int64_t Height; // negative: the top row is stored first
+    std::uint32_t PaletteSize;
+};
+
+TInfoHeader ReadInfoHeader(const std::vector<std::uint8_t>& Bytes) {
+    if (Bytes.size() < FileHeaderSize + InfoHeaderSize || Bytes[0] != 'B' || Bytes[1] != 'M')
+        RaiseInvalid();
+    TInfoHeader header;
+    header.PixelOffset = ReadU32(Bytes, 10);
+    header.HeaderSize = ReadU32(Bytes, 14);
+    header.Width = static_cast<std::int32_t>(ReadU32(Bytes, 18));
+    header.Height = static_cast<std::int32_t>(ReadU32(Bytes, 22));
+    const std::uint16_t planes = ReadU16(Bytes, 26);
+    const std::uint16_t bitsPerPixel = ReadU16(Bytes, 28);
+    const std::uint32_t compression = ReadU32(Bytes, 30);
+    const std::uint32_t colorsUsed = ReadU32(Bytes, 46);
+    header.PaletteSize = colorsUsed == 0 ? 256 : colorsUsed;
+    if (header.HeaderSize < InfoHeaderSize || planes != 1 || bitsPerPixel != PaletteBitsPerPixel ||
+        compression != 0 || header.PaletteSize > 256)
+        RaiseInvalid();
+    if (header.Width <= 0 || header.Width > MaxSide || header.Height == 0 ||
+        header.Height > MaxSide || header.Height < -MaxSide)
+        RaiseInvalid();
+    return header;
+}
+
+std::vector<TColor> ReadPalette(const std::vector<std::uint8_t>& Bytes, const TInfoHeader& Header) {
+    const std::uint64_t start = FileHeaderSize + std::uint64_t{Header.HeaderSize};
+    const std::uint64_t end = start + 4ull * Header.PaletteSize;
+    if (end > Header.PixelOffset || end > Bytes.size())
+        RaiseInvalid();
+    std::vector<TColor> palette;
+    for (std::uint64_t at = start; at < end; at += 4) // blue, green, red, unused
+        palette.push_back(Bytes[at + 2] | (Bytes[at + 1] << 8) | (Bytes[at] << 16));
+    return palette;
+}
+
+// The palette entry nearest to a colour, by squared distance in RGB.
+int NearestEntry(const std::vector<QRgb>& Palette, QRgb Color) {
+    int best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int i = 0; i < static_cast<int>(Palette.size()); ++i) {
+        const int dr = qRed(Palette[i]) - qRed(Color);
+        const int dg = qGreen(Palette[i]) - qGreen(Color);
+        const int db = qBlue(Palette[i]) - qBlue(Color);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// Maps pixel colours to palette indices, the first entry of a colour winning.
+class TIndexMap {
+public:
+    explicit TIndexMap(const std::vector<TColor>& Palette) {
+        for (TColor color : Palette)
+            FEntries.push_back(ToQRgb(color));
+        for (int i = static_cast<int>(FEntries.size()) - 1; i >= 0; --i)
+            FKnown[FEntries[i]] = static_cast<std::uint8_t>(i);
+    }
+
+    std::uint8_t IndexOf(QRgb Color) {
+        const auto found = FKnown.find(Color);
+        if (found != FKnown.end())
+            return found->second;
+        const auto index = static_cast<std::uint8_t>(NearestEntry(FEntries, Color));
+        FKnown[Color] = index;
+        return index;
+    }
+
+private:
+    std::vector<QRgb> FEntries;
+    std::unordered_map<QRgb, std::uint8_t> FKnown;
+};
+
+} // namespace
+
+TBmpImage DecodeBmp(const std::vector<std::uint8_t>& Bytes) {
+    const TInfoHeader header = ReadInfoHeader(Bytes);
+    TBmpImage image{QImage(), ReadPalette(Bytes, header)};
+    const std::int64_t rows = header.Height < 0 ? -header.Height : header.Height;
+    const std::int64_t stride = RowStride(header.Width);
+    if (std::uint64_t{header.PixelOffset} + static_cast<std::uint64_t>(stride * rows) >
+        Bytes.size())
+        RaiseInvalid();
+    image.Pixels =
+        QImage(static_cast<int>(header.Width), static_cast<int>(rows), QImage::Format_RGB32);
+    if (image.Pixels.isNull())
+        RaiseInvalid();
+    std::vector<QRgb> colors;
+    for (TColor color : image.Palette)
+        colors.push_back(ToQRgb(color));
+    for (std::int64_t stored = 0; stored < rows; ++stored) {
+        const std::int64_t y = header.Height < 0 ? stored : rows - 1 - stored;
+        const std::size_t at = header.PixelOffset + static_cast<std::size_t>(stored * stride);
+        auto* line = reinterpret_cast<QRgb*>(image.Pixels.scanLine(static_cast<int>(y)));
+        for (std::int64_t x = 0; x < header.Width; ++x) {
+            const std::uint8_t index = Bytes[at + static_cast<std::size_t>(x)];
+            if (index >= colors.size())
+                RaiseInvalid();
+            line[x] = colors[index];
+        }
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> EncodeBmp(const QImage& Pixels, const std::vector<TColor>& Palette) {
+    const QImage image = Pixels.convertToFormat(QImage::Format_RGB32);
+    const auto paletteBytes = static_cast<std::uint32_t>(4 * Palette.size());
+    const auto stride = static_cast<std::uint32_t>(RowStride(image.width()));
+    const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(image.height());
+    const std::uint32_t pixelOffset = FileHeaderSize + InfoHeaderSize + paletteBytes;
+    const auto colors = static_cast<std::uint32_t>(Palette.size());
+
+    std::vector<std::uint8_t> bytes{'B', 'M'};
+    PutU32(bytes, pixelOffset + pixelBytes);
+    PutU32(bytes, 0); // two reserved words
+    PutU32(bytes, pixelOffset);
+    PutU32(bytes, InfoHeaderSize);
+    PutU32(bytes, static_cast<std::uint32_t>(image.width()));
+    PutU32(bytes, static_cast<std::uint32_t>(image.height())); // positive: bottom row first
+    PutU16(bytes, 1);                                          // planes
+    PutU16(bytes, PaletteBitsPerPixel);
+    PutU32(bytes, 0); // no compression
+    PutU32(bytes, pixelBytes);
+    PutU32(bytes, 0); // horizontal and vertical resolution
+    PutU32(bytes, 0);
+    PutU32(bytes, colors); // palette entries used and important
+    PutU32(bytes, colors);
+    for (TColor color : Palette) {
+        const std::uint32_t rgb = ColorToRGB(color);
+        bytes.insert(bytes.end(),
+                     {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                      static_cast<std::uint8_t>(rgb), 0});
+    }
+    TIndexMap indices(Palette);
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            bytes.push_back(indices.IndexOf(line[x]));
+        bytes.resize(bytes.size() + (stride - static_cast<std::uint32_t>(image.width())), 0);
+    }
+    return bytes;
+}
