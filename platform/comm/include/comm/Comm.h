@@ -5,7 +5,9 @@
 // so that the link reads as it would against the original platform.
 //
 // Errors: every call returns FALSE (or INVALID_HANDLE_VALUE for CreateFileA) on failure and leaves
-// the reason in errno; nothing is thrown and nothing is printed. Calls on 0, INVALID_HANDLE_VALUE
+// the reason in errno (EBADF for a handle that is not open, EINVAL for an argument out of range,
+// ECANCELED for a wait or transfer ended by another thread, EIO for a device that failed);
+// nothing is thrown and nothing is printed. Calls on 0, INVALID_HANDLE_VALUE
 // or a handle that was closed fail at once without touching any file. A HANDLE value is never
 // reused, so a thread that still holds a closed handle can only ever get failures from it.
 //
@@ -45,6 +47,8 @@ inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;
 constexpr DWORD OPEN_EXISTING = 3;
+
+constexpr DWORD MAXDWORD = 0xFFFFFFFF;
 
 // Event mask bits (SetCommMask, WaitCommEvent).
 constexpr DWORD EV_RXCHAR = 0x0001;
@@ -137,7 +141,8 @@ struct COMSTAT {
 
 // Opens a serial device for exclusive, synchronous use. "COMn" (any case, optionally behind
 // "\\.\") names /dev/ttyS<n-1>; any other name is a device path. Only OPEN_EXISTING with read and
-// write access and share mode 0 is supported.
+// write access, share mode 0 and flags 0 is supported. A device that another handle or process
+// holds fails with EBUSY. A new handle has all timeouts 0 and an event mask of 0.
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    SECURITY_ATTRIBUTES* lpSecurityAttributes, DWORD dwCreationDisposition,
                    DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
@@ -147,30 +152,51 @@ BOOL CloseHandle(HANDLE hObject);
 BOOL GetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts);
 BOOL SetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts);
 
+// Reports the line settings as the device holds them; DCBlength keeps the caller's value.
 BOOL GetCommState(HANDLE hFile, DCB* lpDCB);
+// Applies the DCB. Fails with EINVAL for a value out of range or a speed termios has no constant
+// for, and with ENOTSUP for what Linux cannot do: DSR flow control or sensitivity, DTR handshake,
+// RTS toggle, fNull, fErrorChar. Stop bits 1.5 are sent as 2. fBinary is taken as set.
 BOOL SetCommState(HANDLE hFile, DCB* lpDCB);
 
 // Parses a settings string of the Windows "mode" command, in its positional form
 // ("9600,n,8,1") or its keyword form ("baud=9600 parity=n data=8 stop=1"), into lpDCB. Only the
-// fields that the string names change. A string that does not parse fails and leaves lpDCB as it was.
+// fields that the string names change. A string that does not parse fails and leaves lpDCB as it
+// was.
 BOOL BuildCommDCBA(LPCSTR lpDef, DCB* lpDCB);
 
+// Writes all the bytes, waiting while the driver's queue is full. Fails with ETIMEDOUT once the
+// write total timeout (multiplier * count + constant, when not 0) has passed, and with ECANCELED
+// on PurgeComm(PURGE_TXABORT); *lpNumberOfBytesWritten always tells how many bytes went out.
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                LPDWORD lpNumberOfBytesWritten, OVERLAPPED* lpOverlapped);
 
 // Reads up to nNumberOfBytesToRead bytes under the handle's COMMTIMEOUTS: with a
-// ReadIntervalTimeout it returns once that many milliseconds pass between two bytes.
+// ReadIntervalTimeout it waits for the first byte, then returns once that many milliseconds pass
+// between two bytes; a total timeout (multiplier * count + constant, when not 0) ends it in any
+// case; MAXDWORD interval with zero totals returns at once with what is queued, and with a
+// MAXDWORD multiplier and a constant it returns with the first data or after the constant.
+// Timeouts are success. Fails with ECANCELED on PurgeComm(PURGE_RXABORT) or CloseHandle, and
+// with EIO when the device hung up before any byte of this call arrived.
+// *lpNumberOfBytesRead always tells how many bytes were placed in the buffer.
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
               LPDWORD lpNumberOfBytesRead, OVERLAPPED* lpOverlapped);
 
-// Reports the number of received bytes queued in the driver in lpStat->cbInQue.
+// Reports the number of received bytes queued in the driver in lpStat->cbInQue (and of bytes
+// not yet sent in cbOutQue, 0 where the driver does not count them). Line errors are not
+// collected: *lpErrors is always 0. Either pointer may be null.
 BOOL ClearCommError(HANDLE hFile, LPDWORD lpErrors, COMSTAT* lpStat);
 
+// Only EV_RXCHAR (or 0) is offered; other bits fail with EINVAL. Every call ends the waits of
+// WaitCommEvent on the handle.
 BOOL SetCommMask(HANDLE hFile, DWORD dwEvtMask);
 BOOL GetCommMask(HANDLE hFile, LPDWORD lpEvtMask);
 
 // Blocks until an event of the mask occurs (EV_RXCHAR: input is queued). Fails when the mask is
-// changed or cleared, the port is purged with PURGE_RXABORT or closed, or the device fails.
+// changed or cleared, the port is purged with PURGE_RXABORT or closed, or the device fails; fails
+// at once with EINVAL when the mask is 0. Only synchronous waits (no OVERLAPPED).
 BOOL WaitCommEvent(HANDLE hFile, LPDWORD lpEvtMask, OVERLAPPED* lpOverlapped);
 
+// PURGE_RXABORT and PURGE_TXABORT end the reads (and event waits) and the writes in progress;
+// PURGE_RXCLEAR and PURGE_TXCLEAR discard what the driver holds.
 BOOL PurgeComm(HANDLE hFile, DWORD dwFlags);

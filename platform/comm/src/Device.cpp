@@ -1,0 +1,75 @@
+#include "Device.h"
+
+#include "TermiosSettings.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <cerrno>
+
+namespace {
+
+bool ApplyRawMode(int fd) {
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0) {
+        return false;
+    }
+    MakeRaw(settings);
+    return ::tcsetattr(fd, TCSANOW, &settings) == 0;
+}
+
+} // namespace
+
+std::optional<Device> Device::Open(const std::string& path) {
+    // O_NONBLOCK also keeps open() from waiting for carrier on a modem line.
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
+        return std::nullopt;
+    }
+    Device device(std::move(fd));
+    // TIOCEXCL alone is not enough: root passes it, and two openers can both get in before
+    // either sets it. The lock is taken first, so a loser never touches the holder's flag.
+    if (::flock(device.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            errno = EBUSY;
+        }
+        return std::nullopt;
+    }
+    if (::ioctl(device.fd(), TIOCEXCL) != 0) {
+        return std::nullopt;
+    }
+    device.exclusive_ = true;
+    if (!ApplyRawMode(device.fd())) {
+        return std::nullopt;
+    }
+    return device;
+}
+
+Device::~Device() {
+    // Runs on the failure paths of Open(), whose errno the caller still has to see.
+    const int saved = errno;
+    close();
+    errno = saved;
+}
+
+int Device::close() {
+    if (!fd_.valid()) {
+        return 0;
+    }
+    releaseExclusive();
+    return fd_.reset();
+}
+
+// The exclusive flag belongs to the tty, not to this descriptor: while any other descriptor
+// keeps the tty alive (say the test side of a pseudo-terminal), it would lock out the next
+// opener. After a hang-up the ioctl fails with EIO, and the flag dies with the tty anyway.
+void Device::releaseExclusive() {
+    if (exclusive_) {
+        const int saved = errno;
+        ::ioctl(fd_.get(), TIOCNXCL);
+        errno = saved;
+        exclusive_ = false;
+    }
+}

@@ -1,0 +1,77 @@
+// ClearCommError and PurgeComm: what the driver holds, and throwing it away.
+#include "Queues.h"
+
+#include "HandleTable.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <cerrno>
+
+namespace {
+
+bool QueuedOutput(int fd, DWORD& count) {
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
+        // A pseudo-terminal does not count its output queue.
+        if (errno != ENOTTY) {
+            return false;
+        }
+        queued = 0;
+    }
+    count = static_cast<DWORD>(queued);
+    return true;
+}
+
+bool FlushQueues(int fd, DWORD flags) {
+    const bool input = flags & PURGE_RXCLEAR;
+    const bool output = flags & PURGE_TXCLEAR;
+    if (!input && !output) {
+        return true;
+    }
+    return ::tcflush(fd, input && output ? TCIOFLUSH : (input ? TCIFLUSH : TCOFLUSH)) == 0;
+}
+
+} // namespace
+
+bool QueuedInput(int fd, DWORD& count) {
+    int queued = 0;
+    if (::ioctl(fd, TIOCINQ, &queued) != 0) {
+        return false;
+    }
+    count = static_cast<DWORD>(queued);
+    return true;
+}
+
+BOOL ClearCommError(HANDLE hFile, LPDWORD lpErrors, COMSTAT* lpStat) {
+    return WithPort(hFile, [&](Port& port) {
+        COMSTAT stat{};
+        if (!QueuedInput(port.fd(), stat.cbInQue) || !QueuedOutput(port.fd(), stat.cbOutQue)) {
+            return FALSE;
+        }
+        // Line errors are not collected: the driver does not report them per port.
+        if (lpErrors != nullptr) {
+            *lpErrors = 0;
+        }
+        if (lpStat != nullptr) {
+            *lpStat = stat;
+        }
+        return TRUE;
+    });
+}
+
+BOOL PurgeComm(HANDLE hFile, DWORD dwFlags) {
+    return WithPort(hFile, [&](Port& port) {
+        constexpr DWORD kKnown = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
+        if (dwFlags & ~kKnown) {
+            errno = EINVAL;
+            return FALSE;
+        }
+        const Causes aborts = ((dwFlags & PURGE_RXABORT) ? kReadAborted : 0U) |
+                              ((dwFlags & PURGE_TXABORT) ? kWriteAborted : 0U);
+        if (aborts != 0) {
+            port.interrupts().raise(aborts);
+        }
+        return FlushQueues(port.fd(), dwFlags) ? TRUE : FALSE;
+    });
+}

@@ -1,0 +1,76 @@
+// WriteFile: writes every byte unless the write total timeout runs out, the write is aborted,
+// or the device fails.
+#include "HandleTable.h"
+#include "comm/Comm.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+Deadline WriteDeadline(const COMMTIMEOUTS& timeouts, DWORD count) {
+    const std::uint64_t total = std::uint64_t{timeouts.WriteTotalTimeoutMultiplier} * count +
+                                timeouts.WriteTotalTimeoutConstant;
+    return total == 0 ? Deadline{} : DeadlineAfter(total);
+}
+
+BOOL WritePort(Port& port, const BYTE* bytes, DWORD count, DWORD& written) {
+    const Deadline deadline = WriteDeadline(port.timeouts(), count);
+    const Interrupts::Watch watch = port.interrupts().watch(kWriteAborted);
+    while (written < count) {
+        if (port.interrupts().interrupted(watch)) {
+            errno = ECANCELED;
+            return FALSE;
+        }
+        const ssize_t n = ::write(port.fd(), bytes + written, count - written);
+        if (n > 0) {
+            written += static_cast<DWORD>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN) {
+            return FALSE;
+        }
+        if (n == 0) {
+            // A tty never takes nothing without a reason; retrying would spin.
+            errno = EIO;
+            return FALSE;
+        }
+        switch (port.interrupts().wait(port.fd(), POLLOUT, watch, deadline)) {
+        case WaitResult::Ready:
+            break;
+        case WaitResult::TimedOut:
+            errno = ETIMEDOUT;
+            return FALSE;
+        case WaitResult::HungUp:
+            errno = EIO;
+            return FALSE;
+        case WaitResult::Interrupted:
+            errno = ECANCELED;
+            return FALSE;
+        case WaitResult::Failed:
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+               LPDWORD lpNumberOfBytesWritten, OVERLAPPED* lpOverlapped) {
+    return WithPort(hFile, [&](Port& port) {
+        if (lpNumberOfBytesWritten == nullptr || lpOverlapped != nullptr ||
+            (lpBuffer == nullptr && nNumberOfBytesToWrite > 0)) {
+            errno = EINVAL;
+            return FALSE;
+        }
+        *lpNumberOfBytesWritten = 0;
+        return WritePort(port, static_cast<const BYTE*>(lpBuffer), nNumberOfBytesToWrite,
+                         *lpNumberOfBytesWritten);
+    });
+}

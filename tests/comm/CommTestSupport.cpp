@@ -1,0 +1,73 @@
+#include "CommTestSupport.h"
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+HANDLE OpenPort(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                       nullptr);
+}
+
+Outcome ReadOutcome(HANDLE handle, DWORD count) {
+    std::vector<std::uint8_t> buffer(count);
+    DWORD got = 0;
+    errno = 0;
+    const BOOL ok = ReadFile(handle, buffer.data(), count, &got, nullptr);
+    const int error = errno;
+    buffer.resize(got);
+    return {ok, error, buffer};
+}
+
+Outcome WaitOutcome(HANDLE handle) {
+    DWORD events = 0;
+    errno = 0;
+    const BOOL ok = WaitCommEvent(handle, &events, nullptr);
+    return {ok, errno, {}, events};
+}
+
+bool operator==(const DCB& a, const DCB& b) {
+    return std::memcmp(&a, &b, sizeof(DCB)) == 0;
+}
+
+void PrintTo(const DCB& d, std::ostream* out) {
+    *out << "{baud " << d.BaudRate << ", data " << int{d.ByteSize} << ", parity " << int{d.Parity}
+         << " (check " << d.fParity << "), stop " << int{d.StopBits} << ", outX " << d.fOutX
+         << ", inX " << d.fInX << ", cts " << d.fOutxCtsFlow << ", dsr " << d.fOutxDsrFlow
+         << ", idsr " << d.fDsrSensitivity << ", dtr " << d.fDtrControl << ", rts " << d.fRtsControl
+         << ", length " << d.DCBlength << "}";
+}
+
+void PortTest::SetUp() {
+    handle = OpenPort(pty.SlavePath());
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << std::strerror(errno);
+}
+
+void PortTest::TearDown() {
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+    }
+}
+
+void PortTest::SetTimeouts(DWORD interval, DWORD multiplier, DWORD constant) {
+    COMMTIMEOUTS timeouts{interval, multiplier, constant, 0, 0};
+    ASSERT_TRUE(SetCommTimeouts(handle, &timeouts));
+}
+
+void PortTest::Write(const std::vector<std::uint8_t>& bytes) {
+    DWORD written = 0;
+    ASSERT_TRUE(
+        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        << std::strerror(errno);
+    ASSERT_EQ(written, bytes.size());
+}
+
+DWORD PortTest::WaitForQueued(DWORD count) {
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    COMSTAT stat{};
+    while (ClearCommError(handle, nullptr, &stat) && stat.cbInQue != count &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    return stat.cbInQue;
+}
