@@ -179,7 +179,9 @@ public:
     // entry nearest to its colour. An empty image or one without a palette raises
     // EInvalidGraphic.
     std::vector<std::uint8_t> SaveToBytes() const;
+    // As LoadFromBytes; a file that cannot be read raises EFOpenError "Cannot open file %s".
     void LoadFromFile(const String& FileName);
+    // As SaveToBytes; a file that cannot be written raises Exception "Cannot create file %s".
     void SaveToFile(const String& FileName) const;
     // The image as a stored layout holds it: the byte count of the file as 4 bytes little-endian,
     // then the file; a count of 0 stands for an empty image.
