@@ -1,34 +1,33 @@
 #include "vcl/Controls.h"
 #include "vcl/QtBridge.h"
 
+#include <QPalette>
 #include <QWidget>
 
 #include <algorithm>
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>())
-{
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
     FFont->OnChange = [this](TObject*) {
         FParentFont = false;
         FontChanged();
     };
 }
 
-TControl::~TControl()
-{
+TControl::~TControl() {
     if (FParent)
         FParent->RemoveControl(this);
     delete FWidget;
 }
 
-void TControl::SetWidget(QWidget* Widget)
-{
+void TControl::SetWidget(QWidget* Widget) {
     FWidget = Widget;
-    FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+    BoundsChanged();
     FWidget->setEnabled(FEnabled);
+    ColorChanged();
+    FontChanged();
 }
 
-void TControl::SetParent(TWinControl* AParent)
-{
+void TControl::SetParent(TWinControl* AParent) {
     if (AParent == FParent)
         return;
     if (FParent)
@@ -38,58 +37,62 @@ void TControl::SetParent(TWinControl* AParent)
         FParent->InsertControl(this);
     if (FWidget) {
         FWidget->setParent(FParent ? FParent->ContainerWidget() : nullptr);
-        FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
-        FWidget->setVisible(FVisible && FParent);
+        BoundsChanged();
+        VisibleChanged();
     }
     ParentColorChanged();
     ParentFontChanged();
+    if (FParent)
+        FParent->TabOrderChanged();
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
-{
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
         return;
     FLeft = ALeft;
     FTop = ATop;
     FWidth = AWidth;
     FHeight = AHeight;
-    if (FWidget) {
-        FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
-        FWidget->update();
-    }
+    BoundsChanged();
 }
 
-void TControl::SetCaption(const String& Value)
-{
+void TControl::BoundsChanged() {
+    if (!FWidget)
+        return;
+    FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+    FWidget->update();
+}
+
+void TControl::SetCaption(const String& Value) {
     if (Value == FCaption)
         return;
     FCaption = Value;
     CaptionChanged();
 }
 
-void TControl::SetEnabled(bool Value)
-{
+void TControl::SetEnabled(bool Value) {
     if (Value == FEnabled)
         return;
     FEnabled = Value;
     EnabledChanged();
 }
 
-void TControl::EnabledChanged()
-{
+void TControl::EnabledChanged() {
     if (FWidget)
         FWidget->setEnabled(FEnabled);
 }
 
-void TControl::SetVisible(bool Value)
-{
+void TControl::SetVisible(bool Value) {
     FVisible = Value;
+    VisibleChanged();
+}
+
+void TControl::VisibleChanged() {
     if (FWidget)
         FWidget->setVisible(FVisible && FParent);
 }
 
-void TControl::SetColor(TColor Value)
-{
+void TControl::SetColor(TColor Value) {
     FParentColor = false;
     if (Value == FColor)
         return;
@@ -100,28 +103,35 @@ void TControl::SetColor(TColor Value)
             child->ParentColorChanged();
 }
 
-void TControl::SetParentColor(bool Value)
-{
+// A control of its own colour fills its area with it; one of its parent's colour lets the parent's
+// background show through.
+void TControl::ColorChanged() {
+    if (!FWidget)
+        return;
+    QPalette palette = FWidget->palette();
+    palette.setColor(QPalette::Window, ToQColor(FColor));
+    FWidget->setPalette(palette);
+    FWidget->setAutoFillBackground(!FParentColor);
+}
+
+void TControl::SetParentColor(bool Value) {
     FParentColor = Value;
     ParentColorChanged();
 }
 
-void TControl::SetParentFont(bool Value)
-{
+void TControl::SetParentFont(bool Value) {
     FParentFont = Value;
     ParentFontChanged();
 }
 
-void TControl::ParentColorChanged()
-{
+void TControl::ParentColorChanged() {
     if (!FParentColor || !FParent || FParent->FColor == FColor)
         return;
     FColor = FParent->FColor;
     ColorChanged();
 }
 
-void TControl::ParentFontChanged()
-{
+void TControl::ParentFontChanged() {
     if (!FParentFont || !FParent)
         return;
     TNotifyEvent keep = std::move(FFont->OnChange);
@@ -131,29 +141,32 @@ void TControl::ParentFontChanged()
     FontChanged();
 }
 
-void TControl::FontChanged()
-{
-    if (FWidget)
+void TControl::FontChanged() {
+    if (FWidget) {
         FWidget->setFont(ToQFont(*FFont));
+        QPalette palette = FWidget->palette();
+        const QColor text = ToQColor(FFont->Color());
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::Text, text);
+        FWidget->setPalette(palette);
+    }
     if (auto* self = dynamic_cast<TWinControl*>(this))
         for (TControl* child : self->FControls)
             child->ParentFontChanged();
 }
 
-void TControl::Invalidate()
-{
+void TControl::Invalidate() {
     if (FWidget)
         FWidget->update();
 }
 
-void TControl::Repaint()
-{
+void TControl::Repaint() {
     if (FWidget)
         FWidget->repaint();
 }
 
-void TControl::Click()
-{
+void TControl::Click() {
     if (!OnClick)
         return;
     try {
@@ -163,28 +176,34 @@ void TControl::Click()
     }
 }
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
-{
-    SetControlStyle(ControlStyle() | csAcceptsControls);
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+    // Each child unlinks itself from this control as it goes.
+    while (!FControls.empty())
+        delete FControls.back();
 }
 
-TWinControl::~TWinControl()
-{
-    for (TControl* child : FControls)
-        child->FParent = nullptr;
+void TWinControl::SetTabOrder(int Value) {
+    FTabOrder = Value;
+    if (Parent())
+        Parent()->TabOrderChanged();
 }
 
-void TWinControl::SetTabOrder(int Value) { FTabOrder = Value; }
+void TWinControl::TabOrderChanged() {
+    if (Parent())
+        Parent()->TabOrderChanged();
+}
 
-void TWinControl::InsertControl(TControl* Control) { FControls.push_back(Control); }
+void TWinControl::InsertControl(TControl* Control) {
+    FControls.push_back(Control);
+}
 
-void TWinControl::RemoveControl(TControl* Control)
-{
+void TWinControl::RemoveControl(TControl* Control) {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
 }
 
-std::vector<TWinControl*> TWinControl::TabList() const
-{
+std::vector<TWinControl*> TWinControl::TabList() const {
     std::vector<TWinControl*> list;
     for (TControl* child : FControls)
         if (auto* win = dynamic_cast<TWinControl*>(child))
@@ -193,4 +212,11 @@ std::vector<TWinControl*> TWinControl::TabList() const
         return a->TabOrder() < b->TabOrder();
     });
     return list;
+}
+
+void TWinControl::AppendTabWidgets(std::vector<QWidget*>& Widgets) const {
+    if (Widget())
+        Widgets.push_back(Widget());
+    for (const TWinControl* child : TabList())
+        child->AppendTabWidgets(Widgets);
 }

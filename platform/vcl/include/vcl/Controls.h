@@ -7,6 +7,7 @@
 
 #include "vcl/Classes.h"
 #include "vcl/Graphics.h"
+#include "vcl/TypInfo.h"
 #include "vcl/Types.h"
 
 #include <vector>
@@ -75,9 +76,11 @@ protected:
     void SetWidget(QWidget* Widget);
     // Hooks through which a subclass shows a change on its widget.
     virtual void CaptionChanged() {}
-    virtual void ColorChanged() {}
+    virtual void ColorChanged();
     virtual void FontChanged();
     virtual void EnabledChanged();
+    virtual void BoundsChanged();
+    virtual void VisibleChanged();
     // Runs OnClick, showing an exception that leaves it the platform's way.
     void Click();
     // Parent colour and font reach the children that take them.
@@ -103,7 +106,9 @@ private:
     TControlStyle FControlStyle = 0;
 };
 
-// A control that holds other controls inside its own widget.
+// A windowed control: it can take the keyboard focus, in the order of TabOrder among its
+// siblings, and it can hold other controls (when its style has csAcceptsControls). Destroying it
+// destroys the controls it holds.
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* AOwner);
@@ -118,6 +123,13 @@ public:
     virtual QWidget* ContainerWidget() const { return Widget(); }
     // Children in tab order (windowed children only, by TabOrder, ties in creation order).
     std::vector<TWinControl*> TabList() const;
+    // The widgets that take the focus within this control, in tab order: its own widget, then
+    // those of its children.
+    virtual void AppendTabWidgets(std::vector<QWidget*>& Widgets) const;
+
+protected:
+    // Runs when the tab order inside this control changes; a form rebuilds its focus chain.
+    virtual void TabOrderChanged();
 
 private:
     friend class TControl;
@@ -143,3 +155,7 @@ private:
     class PaintWidget;
     std::unique_ptr<TCanvas> FCanvas;
 };
+
+template <> const TMetaClass& MetaClassOf<TControl>();
+template <> const TMetaClass& MetaClassOf<TWinControl>();
+template <> const TMetaClass& MetaClassOf<TGraphicControl>();

@@ -40,5 +40,6 @@ public:
     using Exception::Exception;
 };
 
-// Ends the process at once with the given exit code: no destructors, no waiting for other threads.
+// Ends the process at once with the given exit code: no destructors, no waiting for other threads;
+// threads waiting in a hand-off (TThread::Synchronize) are released first.
 [[noreturn]] void ExitProcess(unsigned int ExitCode);

@@ -1,0 +1,8 @@
+// Message boxes.
+#pragma once
+
+#include "vcl/System.h"
+
+// A modal box with the text and an OK button, centred on the screen, with the application's title
+// as its caption; returns once the operator has dismissed it.
+void ShowMessage(const String& Msg);

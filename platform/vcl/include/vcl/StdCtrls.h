@@ -1,0 +1,102 @@
+// The standard controls: group box, check box, memo, label and push button.
+#pragma once
+
+#include "vcl/Controls.h"
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// A frame with a caption around other controls. It takes no focus itself.
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TComponent* AOwner);
+
+protected:
+    void CaptionChanged() override;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+// A switch with a caption; the operator toggles it.
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* AOwner);
+
+    bool Checked() const { return State() == cbChecked; }
+    void SetChecked(bool Value) { SetState(Value ? cbChecked : cbUnchecked); }
+    TCheckBoxState State() const;
+    void SetState(TCheckBoxState Value);
+
+protected:
+    void CaptionChanged() override;
+
+private:
+    QCheckBox* FCheckBox;
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// A multi-line text box. Its Lines are the lines of the text the box holds; with a horizontal
+// scroll bar long lines scroll, otherwise they wrap. Tab moves the focus on.
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* AOwner);
+    ~TMemo() override;
+
+    TStrings* Lines() const;
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+
+protected:
+    void ColorChanged() override;
+
+private:
+    class TMemoStrings;
+
+    QPlainTextEdit* FEdit;
+    std::unique_ptr<TMemoStrings> FLines;
+    TScrollStyle FScrollBars = ssNone;
+};
+
+// A line of text without a window of its own. With AutoSize (the default) it takes the size of
+// its caption in its font, keeping its left and top. It fills its area with Color when
+// ParentColor is False, and shows its parent's background otherwise.
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* AOwner);
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+
+protected:
+    void CaptionChanged() override;
+    void FontChanged() override;
+
+private:
+    void AdjustBounds();
+
+    QLabel* FLabel;
+    bool FAutoSize = true;
+};
+
+// A push button; a click runs OnClick. A disabled button takes neither clicks nor the focus.
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* AOwner);
+
+protected:
+    void CaptionChanged() override;
+
+private:
+    QPushButton* FButton;
+};
+
+template <> const TMetaClass& MetaClassOf<TGroupBox>();
+template <> const TMetaClass& MetaClassOf<TCheckBox>();
+template <> const TMetaClass& MetaClassOf<TMemo>();
+template <> const TMetaClass& MetaClassOf<TLabel>();
+template <> const TMetaClass& MetaClassOf<TButton>();

@@ -1,0 +1,51 @@
+#include "vcl/Forms.h"
+#include "vcl/Resources.h"
+
+#include "MessageBox.h"
+
+#include <QApplication>
+
+TApplication* Application = new TApplication(nullptr);
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TApplication::Initialize() {
+    if (!QCoreApplication::instance()) {
+        // No command-line argument is read. The empty program name keeps the window system from
+        // putting a name of its own into captions that the application leaves empty.
+        static int argc = 1;
+        static char programName[] = "";
+        static char* argv[] = {programName, nullptr};
+        new QApplication(argc, argv); // lives as long as the process
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    SetHandlerExceptionHook([this](const std::exception& E) { HandleException(E); });
+}
+
+void TApplication::Run() {
+    if (FMainForm)
+        FMainForm->Show();
+    QApplication::exec();
+    SetApplicationEnding();
+}
+
+void TApplication::Terminate() {
+    QCoreApplication::quit();
+}
+
+void TApplication::HandleException(const std::exception& E) {
+    ShowException(E);
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    String message = E.what();
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    ShowMessageBox(TMessageIcon::Stop, message);
+}
+
+String TApplication::StoredLayout(const String& ClassName) {
+    if (std::optional<String> layout = FindResource(ClassName))
+        return *layout;
+    throw EResNotFound("Resource " + ClassName + " not found");
+}

@@ -1,0 +1,96 @@
+#include "vcl/Forms.h"
+#include "vcl/QtBridge.h"
+#include "vcl/Reader.h"
+
+#include <QCloseEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+// The top-level widget; a request to close it goes to the form.
+class TForm::TWindow : public QWidget {
+public:
+    explicit TWindow(TForm& Form) : FForm(Form) {}
+
+protected:
+    void closeEvent(QCloseEvent* Event) override { Event->setAccepted(FForm.CloseRequested()); }
+
+private:
+    TForm& FForm;
+};
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+    SetControlStyle(ControlStyle() | csAcceptsControls);
+    SetVisible(false);
+    SetWidget(new TWindow(*this));
+}
+
+TForm::~TForm() = default;
+
+int TForm::ClientWidth() const {
+    return std::max(0, Width() - 2 * FrameWidth);
+}
+
+int TForm::ClientHeight() const {
+    return std::max(0, Height() - 2 * FrameWidth - CaptionHeight);
+}
+
+void TForm::Show() {
+    SetVisible(true);
+    Widget()->raise();
+    Widget()->activateWindow();
+}
+
+void TForm::LoadLayout(const TPublishedInfo& Info, const String& Layout) {
+    TReader(*this, MetaClassOf<TForm>(), Info).Read(ParseFormFile(Layout));
+    if (!OnCreate)
+        return;
+    try {
+        OnCreate(this);
+    } catch (const std::exception& E) {
+        Application->HandleException(E);
+    }
+}
+
+void TForm::CaptionChanged() {
+    Widget()->setWindowTitle(ToQString(Caption()));
+}
+
+void TForm::BoundsChanged() {
+    if (!Widget())
+        return;
+    Widget()->move(Left(), Top());
+    Widget()->resize(ClientWidth(), ClientHeight());
+}
+
+void TForm::VisibleChanged() {
+    if (Widget())
+        Widget()->setVisible(Visible());
+}
+
+// The focus moves through the form's controls in tab order, each container's controls right
+// after the container.
+void TForm::TabOrderChanged() {
+    std::vector<QWidget*> chain;
+    for (const TWinControl* child : TabList())
+        child->AppendTabWidgets(chain);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+bool TForm::CloseRequested() {
+    TCloseAction action = caHide;
+    if (OnClose) {
+        try {
+            OnClose(this, action);
+        } catch (const std::exception& E) {
+            Application->HandleException(E);
+            return false;
+        }
+    }
+    if (action == caNone)
+        return false;
+    if (Application->MainForm() == this)
+        Application->Terminate();
+    return true;
+}

@@ -1,0 +1,10 @@
+// The modal message box behind ShowMessage and ShowException.
+#pragma once
+
+#include "vcl/System.h"
+
+enum class TMessageIcon { None, Stop };
+
+// Shows Text with an OK button, centred on the screen and captioned with the application's
+// title, and returns once it is dismissed. Without a window system the text goes to standard error.
+void ShowMessageBox(TMessageIcon Icon, const String& Text);

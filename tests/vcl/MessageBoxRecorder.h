@@ -1,0 +1,42 @@
+// Answers the modal message boxes that the code under test shows, and records what they showed.
+// A box is answered with the Return key, as an operator would.
+#pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+struct RecordedBox {
+    QMessageBox::Icon Icon;
+    std::string Title;
+    std::string Text;
+};
+
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder() {
+        FTimer.setInterval(5);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { AnswerActiveBox(); });
+        FTimer.start();
+    }
+
+    const std::vector<RecordedBox>& Boxes() const { return FBoxes; }
+
+private:
+    void AnswerActiveBox() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        FBoxes.push_back(
+            {box->icon(), box->windowTitle().toStdString(), box->text().toStdString()});
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    }
+
+    QTimer FTimer;
+    std::vector<RecordedBox> FBoxes;
+};
