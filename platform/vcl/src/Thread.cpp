@@ -3,9 +3,14 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +22,17 @@ std::mutex handOffLock;
 std::condition_variable handOffDone;
 bool applicationEnding = false;
 
+// A call waiting for the window's thread. The calls travel through this queue, under the lock;
+// an eventfd that the window's thread watches only says that one is there. So every hand-off is
+// ordered by our own lock and a system call, both of which race detectors see (Qt's own queued
+// calls would hide the ordering inside an uninstrumented library).
+struct HandOff {
+    const std::function<void()>* Method = nullptr;
+    bool Started = false;
+    bool Done = false;
+};
+std::deque<std::shared_ptr<HandOff>> pendingHandOffs;
+
 bool OnWindowThread(QCoreApplication* App) { return QThread::currentThread() == App->thread(); }
 
 void RunGuarded(const std::function<void()>& Method)
@@ -26,6 +42,77 @@ void RunGuarded(const std::function<void()>& Method)
     } catch (const std::exception& E) {
         ShowHandlerException(E);
     }
+}
+
+// Runs the oldest waiting call on the window's thread, unless the application is ending.
+void RunNextHandOff()
+{
+    std::shared_ptr<HandOff> handOff;
+    {
+        std::lock_guard<std::mutex> guard(handOffLock);
+        if (pendingHandOffs.empty())
+            return;
+        handOff = pendingHandOffs.front();
+        pendingHandOffs.pop_front();
+        if (applicationEnding)
+            return;
+        handOff->Started = true;
+    }
+    RunGuarded(*handOff->Method);
+    {
+        std::lock_guard<std::mutex> guard(handOffLock);
+        handOff->Done = true;
+    }
+    handOffDone.notify_all();
+}
+
+// The window thread's end of the wake-up: one per application object, made on the window's thread.
+class HandOffWaker {
+public:
+    explicit HandOffWaker(QCoreApplication* App)
+        : FDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+          FNotifier(FDescriptor, QSocketNotifier::Read, App)
+    {
+        if (FDescriptor < 0)
+            throw Exception("cannot create the thread hand-off wake-up");
+        QObject::connect(&FNotifier, &QSocketNotifier::activated, [this] { Drain(); });
+    }
+    ~HandOffWaker() { close(FDescriptor); }
+
+    void Wake()
+    {
+        const std::uint64_t one = 1;
+        (void)!write(FDescriptor, &one, sizeof one);
+    }
+
+private:
+    void Drain()
+    {
+        std::uint64_t count = 0;
+        if (read(FDescriptor, &count, sizeof count) != sizeof count)
+            return;
+        for (; count > 0; --count)
+            RunNextHandOff();
+    }
+
+    int FDescriptor;
+    QSocketNotifier FNotifier;
+};
+
+std::unique_ptr<HandOffWaker> waker;
+QCoreApplication* wakerApplication = nullptr;
+
+// Made on the window's thread, before any thread can hand something over.
+void EnsureWaker(QCoreApplication* App)
+{
+    if (wakerApplication == App)
+        return;
+    waker = std::make_unique<HandOffWaker>(App);
+    wakerApplication = App;
+    QObject::connect(App, &QObject::destroyed, [] {
+        waker.reset();
+        wakerApplication = nullptr;
+    });
 }
 
 } // namespace
@@ -46,16 +133,18 @@ bool ApplicationEnding()
 }
 
 struct TThread::Runner {
+    std::mutex Starting; // held by Start until Thread is stored, so the body can detach it
     std::thread Thread;
 };
 
 TThread::TThread(bool CreateSuspended) : FRunner(std::make_unique<Runner>())
 {
-    if (CreateSuspended)
-        return;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
-        throw Exception("TThread needs the application object to start");
+        throw Exception("TThread needs the application object");
+    EnsureWaker(app);
+    if (CreateSuspended)
+        return;
     // Posted, not started here: the derived object is not yet built while this constructor runs.
     QTimer::singleShot(0, app, [this] { Start(); });
 }
@@ -73,9 +162,11 @@ TThread::~TThread()
 
 void TThread::Start()
 {
+    std::lock_guard<std::mutex> starting(FRunner->Starting);
     if (FRunner->Thread.joinable())
         return;
     FRunner->Thread = std::thread([this] {
+        { std::lock_guard<std::mutex> started(FRunner->Starting); }
         Execute();
         if (FFreeOnTerminate) {
             FRunner->Thread.detach();
@@ -93,31 +184,18 @@ bool TThread::Synchronize(const std::function<void()>& Method)
         RunGuarded(Method);
         return true;
     }
+    if (wakerApplication != app)
+        return false; // no thread of ours was made for this application object
     // The method is lent to the window's thread for the length of the wait. The wait ends early
     // only when the application is ending before the call has begun; a call that has begun is
     // always waited for, so the method's captures are never used after the caller has gone on.
-    struct HandOff {
-        bool Started = false;
-        bool Done = false;
-    };
     auto handOff = std::make_shared<HandOff>();
-    QMetaObject::invokeMethod(
-        app,
-        [&Method, handOff] {
-            {
-                std::lock_guard<std::mutex> guard(handOffLock);
-                if (applicationEnding)
-                    return;
-                handOff->Started = true;
-            }
-            RunGuarded(Method);
-            {
-                std::lock_guard<std::mutex> guard(handOffLock);
-                handOff->Done = true;
-            }
-            handOffDone.notify_all();
-        },
-        Qt::QueuedConnection);
+    handOff->Method = &Method;
+    {
+        std::lock_guard<std::mutex> guard(handOffLock);
+        pendingHandOffs.push_back(handOff);
+    }
+    waker->Wake();
     std::unique_lock<std::mutex> wait(handOffLock);
     handOffDone.wait(wait, [&] { return handOff->Done || (applicationEnding && !handOff->Started); });
     return handOff->Done;
