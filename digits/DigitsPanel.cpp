@@ -105,9 +105,10 @@ void TDigitsPanel::SetMargin(std::uint8_t Value) {
     ApplySizingRule();
 }
 
-void TDigitsPanel::SetValue(int Value) {
-    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(Value));
-    FValue = static_cast<int>(magnitude % PowersOfTen[FLength]);
+void TDigitsPanel::SetValue(std::int64_t Value) {
+    const std::uint64_t magnitude =
+        Value < 0 ? 0 - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
+    FValue = static_cast<int>(magnitude % static_cast<std::uint64_t>(PowersOfTen[FLength]));
     Invalidate();
 }
 

@@ -44,8 +44,9 @@ public:
     std::uint8_t Margin() const { return FMargin; }
     void SetMargin(std::uint8_t Value);
     int Value() const { return FValue; }
-    // Keeps the last Length decimal digits of the magnitude of Value.
-    void SetValue(int Value);
+    // Keeps the last Length decimal digits of the magnitude of Value. It takes 64 bits so that a
+    // sum of two values reaches the panel whole.
+    void SetValue(std::int64_t Value);
 
     // Runs after every change of the strip: derives the cell size and the face colour.
     void DigitsChanged(TObject* Sender);

@@ -2,7 +2,7 @@
 #include "PanelHost.h"
 
 struct ValueRow {
-    int given;
+    std::int64_t given;
     int kept3, kept5, kept8; // Value after SetValue at Length 3, 5 and 8
 };
 
@@ -22,7 +22,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ValueRow{0, 0, 0, 0}, ValueRow{7, 7, 7, 7}, ValueRow{120, 120, 120, 120},
                     ValueRow{1234, 234, 1234, 1234}, ValueRow{1000, 0, 1000, 1000},
                     ValueRow{99999999, 999, 99999, 99999999}, ValueRow{100000000, 0, 0, 0},
-                    ValueRow{-45, 45, 45, 45}, ValueRow{-2147483647 - 1, 648, 83648, 47483648}));
+                    ValueRow{-45, 45, 45, 45}, ValueRow{-2147483647 - 1, 648, 83648, 47483648},
+                    // sums such as a credit total past 32 bits arrive whole
+                    ValueRow{99999999LL + 2147483647LL, 646, 83646, 47483646},
+                    ValueRow{INT64_MIN, 808, 75808, 54775808}));
 
 TEST_F(PanelTest, ShorterLengthKeepsTheLastDigitsAndLengthStaysInOneToEight) {
     Panel->SetLength(8);
