@@ -1,0 +1,151 @@
+// What the console does with each code the acceptor sends.
+#include "Unit2.h"
+
+#include "SendLogged.h"
+#include "TransactionState.h"
+#include "Unit1.h"
+#include "WireCodes.h"
+
+#include "vcl/SysUtils.h"
+
+#include <cstdint>
+
+namespace {
+
+// An escrow report whose type byte had not arrived when its batch ended: the first byte of the
+// next batch is its type byte.
+bool escrowReportAwaitsTypeByte = false;
+
+void Log(const String& Line) { Form1->Memo1->Lines()->Add(Line); }
+
+void Send(std::uint8_t Code) { SendLogged(*Form1->Memo1->Lines(), Code); }
+
+void ShowLinkActive()
+{
+    Form1->Label2->SetColor(clGreen);
+    Form1->Label2->SetCaption("Linking Now");
+}
+
+void DisableDecisionButtons()
+{
+    Form1->BitBtn6->SetEnabled(false);
+    Form1->BitBtn7->SetEnabled(false);
+}
+
+// Counts past the largest count wrap around instead of overflowing.
+std::int32_t NextCount(std::int32_t Count)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Count) + 1u);
+}
+
+void Credit()
+{
+    Log(ReceiveLine(WireCode::Credited));
+    DisableDecisionButtons();
+    CreditCount = NextCount(CreditCount);
+    Form1->DigitsPanel1->SetValue(CreditCount);
+    Form1->DigitsPanel2->SetValue(0);
+    // Summed in 64 bits; the panel keeps the last eight digits of the sum.
+    Form1->DigitsPanel3->SetValue(std::int64_t{Form1->DigitsPanel3->Value()} + BillValue);
+}
+
+void BillReturned()
+{
+    Log(ReceiveLine(WireCode::Returned));
+    DisableDecisionButtons();
+    Form1->DigitsPanel2->SetValue(0);
+}
+
+void EscrowEnding(std::uint8_t Code)
+{
+    Log(ReceiveLine(Code));
+    if (EscrowActive != 1)
+        return;
+    Form1->DigitsPanel2->SetValue(0);
+    EscrowActive = 0;
+    DisableDecisionButtons();
+}
+
+void PowerUpReport(std::uint8_t Code)
+{
+    Log(ReceiveLine(Code));
+    Send(WireCode::Accept);
+    Form1->BitBtn5->SetCaption("Enable");
+}
+
+TCheckBox* BillTypeSwitch(int BillType)
+{
+    TCheckBox* const switches[] = {
+        Form1->CheckBox1,  Form1->CheckBox2,  Form1->CheckBox3,  Form1->CheckBox4,
+        Form1->CheckBox5,  Form1->CheckBox6,  Form1->CheckBox7,  Form1->CheckBox8,
+        Form1->CheckBox9,  Form1->CheckBox10, Form1->CheckBox11, Form1->CheckBox12,
+        Form1->CheckBox13, Form1->CheckBox14, Form1->CheckBox15, Form1->CheckBox16,
+    };
+    return switches[BillType - 1];
+}
+
+void TakeEnabledBill(TCheckBox* Switch)
+{
+    BillValue = StrToInt(Switch->Caption());
+    Form1->DigitsPanel2->SetValue(BillValue);
+    if (Form1->RadioGroup1->ItemIndex() == 1) {
+        Send(WireCode::Accept);
+        return;
+    }
+    DecisionPending = 1;
+    Form1->BitBtn6->SetEnabled(true);
+    Form1->BitBtn7->SetEnabled(true);
+}
+
+void DecideEscrow(std::uint8_t TypeByte)
+{
+    Log(EscrowLine(TypeByte));
+    EscrowActive = 1;
+    TCheckBox* billSwitch = BillTypeSwitch(BillTypeOf(TypeByte));
+    if (!billSwitch->Checked()) {
+        Send(WireCode::Reject);
+        return;
+    }
+    try {
+        TakeEnabledBill(billSwitch);
+    } catch (const EConvertError& E) {
+        // A switch caption that is no number: nothing is sent for this bill and its state stays
+        // as it was. The operator is told once the handling is done, so that the codes after
+        // this one are still handled in order and the acceptor is answered without delay.
+        QueueHandlerException(E);
+    }
+}
+
+void HandleCode(std::uint8_t Code)
+{
+    switch (Code) {
+    case WireCode::Credited: Credit(); return;
+    case WireCode::Returned: BillReturned(); return;
+    case WireCode::Report2F: Log(ReceiveLine(Code)); return;
+    case WireCode::PowerUp:
+    case WireCode::Report8F: PowerUpReport(Code); return;
+    default:
+        if (Code >= WireCode::FirstEscrowEnding && Code <= WireCode::LastEscrowEnding)
+            EscrowEnding(Code);
+        return; // any other byte is no code: no line, no effect
+    }
+}
+
+} // namespace
+
+void HandleReceived(const std::uint8_t* Buffer, int Count)
+{
+    ShowLinkActive();
+    if (escrowReportAwaitsTypeByte && Count > 0) {
+        escrowReportAwaitsTypeByte = false;
+        DecideEscrow(Buffer[0]);
+    }
+    for (int p = 0; p < Count; ++p) {
+        if (Buffer[p] != WireCode::Escrow)
+            HandleCode(Buffer[p]);
+        else if (p + 1 < Count)
+            DecideEscrow(Buffer[p + 1]);
+        else
+            escrowReportAwaitsTypeByte = true;
+    }
+}
