@@ -24,10 +24,8 @@
 
 namespace {
 
-class ControlsTest : public testing::Test {
+class ControlsTest : public GuiTest {
 protected:
-    static void SetUpTestSuite() { StartApplication(); }
-
     void SetUp() override {
         Form->SetBounds(20, 30, 500, 300);
         Form->Font()->SetName("Arial");
@@ -192,7 +190,7 @@ TEST_F(ControlsTest, RadioGroupShowsOneButtonPerItemInColumns) {
     EXPECT_THROW(group->SetItemIndex(2), EStringListError);
 }
 
-TEST_F(ControlsTest, DisabledButtonTakesNoClick) {
+TEST_F(ControlsTest, DisabledButtonTakesNoClickAndLooksDisabled) {
     auto* button = Place<TBitBtn>(0, 0, 75, 25);
     int clicks = 0;
     button->OnClick = [&](TObject* Sender) {
@@ -202,6 +200,10 @@ TEST_F(ControlsTest, DisabledButtonTakesNoClick) {
     button->SetEnabled(false);
     Click(button);
     EXPECT_EQ(clicks, 0);
+    const QPalette palette = button->Widget()->palette();
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
+              palette.color(QPalette::Active, QPalette::ButtonText))
+        << "its caption is greyed";
     button->SetEnabled(true);
     Click(button);
     EXPECT_EQ(clicks, 1);

@@ -88,10 +88,8 @@ String Replaced(String Text, const String& From, const String& To) {
     return Text.replace(at, From.size(), To);
 }
 
-class FormReaderTest : public testing::Test {
+class FormReaderTest : public GuiTest {
 protected:
-    static void SetUpTestSuite() { StartApplication(); }
-
     std::unique_ptr<TTestForm> Form = std::make_unique<TTestForm>(nullptr);
 };
 

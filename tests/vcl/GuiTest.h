@@ -1,15 +1,34 @@
-// The application object of the GUI tests, on Qt's offscreen platform unless the environment
-// names another, with one device pixel per logical pixel.
+// A suite of GUI tests on Qt's offscreen platform (unless the environment names another), with one
+// device pixel per logical pixel. The Qt application lives as long as the suite, so that suites
+// with an application object of their own can share the process; the VCL application object
+// takes it over.
 #pragma once
 
 #include "vcl/Forms.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QtGlobal>
 
-inline void StartApplication() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArray("0"));
-    Application->Initialize();
-}
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class GuiTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArray("0"));
+        static int argc = 1;
+        static char name[] = "";
+        static char* argv[] = {name, nullptr};
+        App = std::make_unique<QApplication>(argc, argv);
+        Application->Initialize();
+    }
+
+    static void TearDownTestSuite() { App.reset(); }
+
+private:
+    static inline std::unique_ptr<QApplication> App;
+};

@@ -1,5 +1,6 @@
-// Answers the modal message boxes that the code under test shows, and records what they showed.
-// A box is answered with the Return key, as an operator would.
+// Answers the modal message boxes that the code under test shows, and records what they showed;
+// OnBox, when given, hears of each box as it is answered. A box is answered with the Return key,
+// as an operator would.
 #pragma once
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ struct RecordedBox {
 
 class MessageBoxRecorder {
 public:
-    MessageBoxRecorder() {
+    explicit MessageBoxRecorder(std::function<void(const RecordedBox&)> OnBox = nullptr)
+        : FOnBox(std::move(OnBox)) {
         FTimer.setInterval(5);
         QObject::connect(&FTimer, &QTimer::timeout, [this] { AnswerActiveBox(); });
         FTimer.start();
@@ -33,10 +36,13 @@ private:
             return;
         FBoxes.push_back(
             {box->icon(), box->windowTitle().toStdString(), box->text().toStdString()});
+        if (FOnBox)
+            FOnBox(FBoxes.back());
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(box, &press);
     }
 
+    std::function<void(const RecordedBox&)> FOnBox;
     QTimer FTimer;
     std::vector<RecordedBox> FBoxes;
 };

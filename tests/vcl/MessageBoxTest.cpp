@@ -8,9 +8,8 @@
 
 namespace {
 
-class MessageBoxTest : public testing::Test {
+class MessageBoxTest : public GuiTest {
 protected:
-    static void SetUpTestSuite() { StartApplication(); }
     void TearDown() override { Application->SetTitle(""); }
 
     MessageBoxRecorder Boxes;

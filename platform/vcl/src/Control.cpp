@@ -144,11 +144,13 @@ void TControl::ParentFontChanged() {
 void TControl::FontChanged() {
     if (FWidget) {
         FWidget->setFont(ToQFont(*FFont));
+        // Text takes the font's colour; a disabled control keeps the platform's greyed text.
         QPalette palette = FWidget->palette();
         const QColor text = ToQColor(FFont->Color());
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::Text, text);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                palette.setColor(group, role, text);
         FWidget->setPalette(palette);
     }
     if (auto* self = dynamic_cast<TWinControl*>(this))
