@@ -1,0 +1,109 @@
+#include "Unit1.h"
+
+#include "PortOps.h"
+#include "TransactionState.h"
+#include "Unit2.h"
+
+#include "vcl/Dialogs.h"
+
+#include <memory>
+
+TForm1* Form1 = nullptr;
+
+// The stored properties of TDigitsPanel; digits/DigitsPanelClass.cpp.
+template <> const TMetaClass& MetaClassOf<TDigitsPanel>();
+
+template <> const TPublishedInfo& PublishedInfo<TForm1>()
+{
+    static const TPublishedInfo info = TPublishedInfo("TForm1")
+                                           .Field("GroupBox1", &TForm1::GroupBox1)
+                                           .Field("CheckBox1", &TForm1::CheckBox1)
+                                           .Field("CheckBox2", &TForm1::CheckBox2)
+                                           .Field("CheckBox3", &TForm1::CheckBox3)
+                                           .Field("CheckBox4", &TForm1::CheckBox4)
+                                           .Field("CheckBox5", &TForm1::CheckBox5)
+                                           .Field("CheckBox6", &TForm1::CheckBox6)
+                                           .Field("CheckBox7", &TForm1::CheckBox7)
+                                           .Field("CheckBox8", &TForm1::CheckBox8)
+                                           .Field("CheckBox9", &TForm1::CheckBox9)
+                                           .Field("CheckBox10", &TForm1::CheckBox10)
+                                           .Field("CheckBox11", &TForm1::CheckBox11)
+                                           .Field("CheckBox12", &TForm1::CheckBox12)
+                                           .Field("CheckBox13", &TForm1::CheckBox13)
+                                           .Field("CheckBox14", &TForm1::CheckBox14)
+                                           .Field("CheckBox15", &TForm1::CheckBox15)
+                                           .Field("CheckBox16", &TForm1::CheckBox16)
+                                           .Field("DigitsPanel1", &TForm1::DigitsPanel1)
+                                           .Field("Memo1", &TForm1::Memo1)
+                                           .Field("Label2", &TForm1::Label2)
+                                           .Field("BitBtn6", &TForm1::BitBtn6)
+                                           .Field("BitBtn7", &TForm1::BitBtn7)
+                                           .Field("BitBtn8", &TForm1::BitBtn8)
+                                           .Field("BitBtn5", &TForm1::BitBtn5)
+                                           .Field("BitBtn1", &TForm1::BitBtn1)
+                                           .Field("BitBtn4", &TForm1::BitBtn4)
+                                           .Field("RadioGroup1", &TForm1::RadioGroup1)
+                                           .Field("Button1", &TForm1::Button1)
+                                           .Field("DigitsPanel2", &TForm1::DigitsPanel2)
+                                           .Field("DigitsPanel3", &TForm1::DigitsPanel3)
+                                           .Method("FormCreate", &TForm1::FormCreate)
+                                           .Method("FormClose", &TForm1::FormClose)
+                                           .Method("BitBtn4Click", &TForm1::BitBtn4Click)
+                                           .Method("BitBtn1Click", &TForm1::BitBtn1Click)
+                                           .Method("BitBtn5Click", &TForm1::BitBtn5Click)
+                                           .Method("BitBtn6Click", &TForm1::BitBtn6Click)
+                                           .Method("BitBtn7Click", &TForm1::BitBtn7Click)
+                                           .Method("BitBtn8Click", &TForm1::BitBtn8Click)
+                                           .Method("Button1Click", &TForm1::Button1Click);
+    return info;
+}
+
+namespace {
+
+// A line of "comm.ini" without its first five characters, which are never looked at.
+String ValueOf(const String& Line) { return Line.size() > 5 ? Line.substr(5) : String(); }
+
+} // namespace
+
+void TForm1::FormCreate(TObject*)
+{
+    auto list = std::make_unique<TStringList>();
+    list->LoadFromFile("comm.ini");
+    const String PortName = ValueOf(list->Strings(1));
+    const String PortSettings = ValueOf(list->Strings(2));
+    CreditCount = 0;
+    list->LoadFromFile("BILLVALUE.TXT");
+    TCheckBox* const billSwitches[] = {
+        CheckBox1, CheckBox2,  CheckBox3,  CheckBox4,  CheckBox5,  CheckBox6,  CheckBox7,  CheckBox8,
+        CheckBox9, CheckBox10, CheckBox11, CheckBox12, CheckBox13, CheckBox14, CheckBox15, CheckBox16,
+    };
+    for (int i = 0; i < list->Count() && i < 16; ++i) // further lines are passed over
+        billSwitches[i]->SetCaption(list->Strings(i));
+    list.reset();
+    if (OpenPort(PortHandle, PortName.c_str(), PortSettings.c_str()) != 0) {
+        new RS232(false); // runs until the process ends
+        return;
+    }
+    ShowMessage("The COM1 open error !");
+    ExitProcess(1); // a port that does not open is a failure, not a success
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&)
+{
+    ClosePort(PortHandle);
+    ExitProcess(0);
+}
+
+void TForm1::BitBtn4Click(TObject*) {}
+
+void TForm1::BitBtn1Click(TObject*) {}
+
+void TForm1::BitBtn5Click(TObject*) {}
+
+void TForm1::BitBtn6Click(TObject*) {}
+
+void TForm1::BitBtn7Click(TObject*) {}
+
+void TForm1::BitBtn8Click(TObject*) {}
+
+void TForm1::Button1Click(TObject*) {}

@@ -1,0 +1,63 @@
+// Unit1: the main window of the console, its controls and its event handlers.
+#pragma once
+
+#include "DigitsPanel.h"
+
+#include "vcl/Buttons.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/TypInfo.h"
+
+// The controls are created from the stored layout (Unit1.dfm) and bound to these fields by name.
+class TForm1 : public TForm {
+public:
+    TGroupBox* GroupBox1 = nullptr;
+    TCheckBox* CheckBox1 = nullptr;
+    TCheckBox* CheckBox2 = nullptr;
+    TCheckBox* CheckBox3 = nullptr;
+    TCheckBox* CheckBox4 = nullptr;
+    TCheckBox* CheckBox5 = nullptr;
+    TCheckBox* CheckBox6 = nullptr;
+    TCheckBox* CheckBox7 = nullptr;
+    TCheckBox* CheckBox8 = nullptr;
+    TCheckBox* CheckBox9 = nullptr;
+    TCheckBox* CheckBox10 = nullptr;
+    TCheckBox* CheckBox11 = nullptr;
+    TCheckBox* CheckBox12 = nullptr;
+    TCheckBox* CheckBox13 = nullptr;
+    TCheckBox* CheckBox14 = nullptr;
+    TCheckBox* CheckBox15 = nullptr;
+    TCheckBox* CheckBox16 = nullptr;
+    TDigitsPanel* DigitsPanel1 = nullptr;
+    TMemo* Memo1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TBitBtn* BitBtn6 = nullptr;
+    TBitBtn* BitBtn7 = nullptr;
+    TBitBtn* BitBtn8 = nullptr;
+    TBitBtn* BitBtn5 = nullptr;
+    TBitBtn* BitBtn1 = nullptr;
+    TBitBtn* BitBtn4 = nullptr;
+    TRadioGroup* RadioGroup1 = nullptr;
+    TButton* Button1 = nullptr;
+    TDigitsPanel* DigitsPanel2 = nullptr;
+    TDigitsPanel* DigitsPanel3 = nullptr;
+
+    void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void BitBtn4Click(TObject* Sender);
+    void BitBtn1Click(TObject* Sender);
+    void BitBtn5Click(TObject* Sender);
+    void BitBtn6Click(TObject* Sender);
+    void BitBtn7Click(TObject* Sender);
+    void BitBtn8Click(TObject* Sender);
+    void Button1Click(TObject* Sender);
+
+    explicit TForm1(TComponent* Owner) : TForm(Owner) {}
+};
+
+// The fields and handlers of TForm1 by name, for its stored layout.
+template <> const TPublishedInfo& PublishedInfo<TForm1>();
+
+// The one main window.
+extern TForm1* Form1;

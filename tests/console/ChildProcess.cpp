@@ -1,0 +1,132 @@
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+std::string NameOf(const std::string& Setting) {
+    return Setting.substr(0, Setting.find('='));
+}
+
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& Extra) {
+    std::vector<std::string> merged = Extra;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string setting = *entry;
+        bool replaced = false;
+        for (const std::string& extra : Extra)
+            replaced = replaced || NameOf(extra) == NameOf(setting);
+        if (!replaced)
+            merged.push_back(setting);
+    }
+    return merged;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& Strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : Strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+[[noreturn]] void Fail(const std::string& What) {
+    throw std::runtime_error(What + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(const std::string& Program, const std::vector<std::string>& Arguments,
+                           const Options& Settings) {
+    std::vector<std::string> argv = {Program};
+    argv.insert(argv.end(), Arguments.begin(), Arguments.end());
+    std::vector<std::string> envp = MergedEnvironment(Settings.Environment);
+    std::vector<char*> argvPointers = Pointers(argv);
+    std::vector<char*> envpPointers = Pointers(envp);
+
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        Fail("pipe");
+    FPid = fork();
+    if (FPid < 0)
+        Fail("fork");
+    if (FPid == 0) {
+        // Only async-signal-safe calls from here on.
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        if (Settings.DiscardErrors) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+        }
+        if (chdir(Settings.Folder.c_str()) == 0)
+            execvpe(Program.c_str(), argvPointers.data(), envpPointers.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    FOutput = pipeEnds[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (!FExitCode) {
+        kill(FPid, SIGTERM);
+        if (!Wait(std::chrono::seconds(5))) {
+            kill(FPid, SIGKILL);
+            Reap(true);
+        }
+    }
+    close(FOutput);
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::milliseconds Timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + Timeout;
+    while (!Reap(false) && std::chrono::steady_clock::now() < deadline)
+        ReadOutput(std::chrono::milliseconds(20));
+    if (FExitCode)
+        Output();
+    return FExitCode;
+}
+
+bool ChildProcess::WaitForOutput(const std::string& Text, std::chrono::milliseconds Timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + Timeout;
+    while (FText.find(Text) == std::string::npos)
+        if (std::chrono::steady_clock::now() >= deadline ||
+            ReadOutput(std::chrono::milliseconds(20)) < 0)
+            return false;
+    return true;
+}
+
+const std::string& ChildProcess::Output() {
+    while (ReadOutput(std::chrono::milliseconds(0)) > 0) {
+    }
+    return FText;
+}
+
+long ChildProcess::ReadOutput(std::chrono::milliseconds Timeout) {
+    pollfd ready{FOutput, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(Timeout.count())) <= 0)
+        return 0;
+    char buffer[4096];
+    const ssize_t got = read(FOutput, buffer, sizeof buffer);
+    if (got <= 0)
+        return -1;
+    FText.append(buffer, static_cast<std::size_t>(got));
+    return got;
+}
+
+bool ChildProcess::Reap(bool Block) {
+    if (FExitCode)
+        return true;
+    int status = 0;
+    if (waitpid(FPid, &status, Block ? 0 : WNOHANG) != FPid)
+        return false;
+    FExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}

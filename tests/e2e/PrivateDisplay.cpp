@@ -1,0 +1,91 @@
+#include "PrivateDisplay.h"
+
+#include <X11/Xlib.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+PrivateDisplay::PrivateDisplay() {
+    // With -displayfd the server picks a free number itself and writes it to our pipe.
+    FServer =
+        std::make_unique<ChildProcess>("Xvfb",
+                                       std::vector<std::string>{"-displayfd", "1", "-screen", "0",
+                                                                "1024x768x24", "-nolisten", "tcp"},
+                                       ChildProcess::Options{.DiscardErrors = true});
+    if (!FServer->WaitForOutput("\n", 30s))
+        throw std::runtime_error("Xvfb did not start");
+    const std::string& number = FServer->Output();
+    FName = ":" + number.substr(0, number.find('\n'));
+}
+
+std::vector<XWindow> PrivateDisplay::WindowsTitled(const std::string& Title) const {
+    return Windows(XDoTool({"search", "--onlyvisible", "--name", "^" + Title + "$"}));
+}
+
+std::vector<XWindow> PrivateDisplay::WindowsOf(pid_t Pid) const {
+    return Windows(XDoTool({"search", "--onlyvisible", "--pid", std::to_string(Pid)}));
+}
+
+std::string PrivateDisplay::Title(XWindow Window) const {
+    std::string title = XDoTool({"getwindowname", std::to_string(Window)});
+    return title.substr(0, title.find('\n'));
+}
+
+std::string PrivateDisplay::Geometry(XWindow Window) const {
+    std::istringstream lines(XDoTool({"getwindowgeometry", "--shell", std::to_string(Window)}));
+    std::string x, y, width, height;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string value = line.substr(line.find('=') + 1);
+        if (line.starts_with("X="))
+            x = value;
+        else if (line.starts_with("Y="))
+            y = value;
+        else if (line.starts_with("WIDTH="))
+            width = value;
+        else if (line.starts_with("HEIGHT="))
+            height = value;
+    }
+    return width + "x" + height + "+" + x + "+" + y;
+}
+
+void PrivateDisplay::PressKey(XWindow Window, const std::string& Key) const {
+    XDoTool({"windowfocus", std::to_string(Window), "key", Key});
+}
+
+void PrivateDisplay::RequestClose(XWindow Window) const {
+    Display* display = XOpenDisplay(FName.c_str());
+    if (!display)
+        throw std::runtime_error("cannot open display " + FName);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = Window;
+    message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, Window, False, NoEventMask, &message);
+    XCloseDisplay(display);
+}
+
+std::string PrivateDisplay::XDoTool(const std::vector<std::string>& Arguments) const {
+    ChildProcess tool("xdotool", Arguments,
+                      {.Environment = {"DISPLAY=" + FName}, .DiscardErrors = true});
+    if (!tool.Wait(30s))
+        throw std::runtime_error("xdotool did not finish");
+    return tool.Output();
+}
+
+std::vector<XWindow> PrivateDisplay::Windows(const std::string& Listing) {
+    std::vector<XWindow> windows;
+    std::istringstream ids(Listing);
+    for (XWindow id; ids >> id;)
+        windows.push_back(id);
+    return windows;
+}
+
+void PrivateDisplay::Pause() {
+    std::this_thread::sleep_for(100ms);
+}

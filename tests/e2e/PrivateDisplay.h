@@ -1,0 +1,54 @@
+// An X server of the test's own (Xvfb on a free display number, no window manager), and what an
+// operator does on it: find windows, press keys, ask a window to close.
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using XWindow = unsigned long;
+
+class PrivateDisplay {
+public:
+    // Starts the server; throws std::runtime_error when it does not come up.
+    PrivateDisplay();
+
+    // ":N", for DISPLAY.
+    const std::string& Name() const { return FName; }
+
+    // The visible windows whose title is exactly Title, or that the process Pid owns.
+    std::vector<XWindow> WindowsTitled(const std::string& Title) const;
+    std::vector<XWindow> WindowsOf(pid_t Pid) const;
+    // Waits until Find gives a window; the first one, or nothing after Timeout.
+    template <class TFind>
+    std::optional<XWindow> WaitForWindow(TFind Find, std::chrono::milliseconds Timeout) const {
+        const auto deadline = std::chrono::steady_clock::now() + Timeout;
+        do {
+            if (const std::vector<XWindow> found = Find(); !found.empty())
+                return found.front();
+            Pause();
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::nullopt;
+    }
+
+    std::string Title(XWindow Window) const;
+    // "WIDTHxHEIGHT+X+Y" of the window's inside.
+    std::string Geometry(XWindow Window) const;
+    // Gives Window the focus and presses Key there, as from the keyboard.
+    void PressKey(XWindow Window, const std::string& Key) const;
+    // Sends what a window manager sends when the operator clicks the close box.
+    void RequestClose(XWindow Window) const;
+
+private:
+    // Runs xdotool on this display; its output.
+    std::string XDoTool(const std::vector<std::string>& Arguments) const;
+    static std::vector<XWindow> Windows(const std::string& Listing);
+    static void Pause();
+
+    std::unique_ptr<ChildProcess> FServer;
+    std::string FName;
+};
