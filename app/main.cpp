@@ -3,8 +3,7 @@
 
 #include "vcl/Forms.h"
 
-int main()
-{
+int main() {
     try {
         Application->Initialize();
         Application->SetTitle("");

@@ -13,8 +13,7 @@ TForm1* Form1 = nullptr;
 // The stored properties of TDigitsPanel; digits/DigitsPanelClass.cpp.
 template <> const TMetaClass& MetaClassOf<TDigitsPanel>();
 
-template <> const TPublishedInfo& PublishedInfo<TForm1>()
-{
+template <> const TPublishedInfo& PublishedInfo<TForm1>() {
     static const TPublishedInfo info = TPublishedInfo("TForm1")
                                            .Field("GroupBox1", &TForm1::GroupBox1)
                                            .Field("CheckBox1", &TForm1::CheckBox1)
@@ -61,12 +60,13 @@ template <> const TPublishedInfo& PublishedInfo<TForm1>()
 namespace {
 
 // A line of "comm.ini" without its first five characters, which are never looked at.
-String ValueOf(const String& Line) { return Line.size() > 5 ? Line.substr(5) : String(); }
+String ValueOf(const String& Line) {
+    return Line.size() > 5 ? Line.substr(5) : String();
+}
 
 } // namespace
 
-void TForm1::FormCreate(TObject*)
-{
+void TForm1::FormCreate(TObject*) {
     auto list = std::make_unique<TStringList>();
     list->LoadFromFile("comm.ini");
     const String PortName = ValueOf(list->Strings(1));
@@ -74,8 +74,9 @@ void TForm1::FormCreate(TObject*)
     CreditCount = 0;
     list->LoadFromFile("BILLVALUE.TXT");
     TCheckBox* const billSwitches[] = {
-        CheckBox1, CheckBox2,  CheckBox3,  CheckBox4,  CheckBox5,  CheckBox6,  CheckBox7,  CheckBox8,
-        CheckBox9, CheckBox10, CheckBox11, CheckBox12, CheckBox13, CheckBox14, CheckBox15, CheckBox16,
+        CheckBox1,  CheckBox2,  CheckBox3,  CheckBox4,  CheckBox5,  CheckBox6,
+        CheckBox7,  CheckBox8,  CheckBox9,  CheckBox10, CheckBox11, CheckBox12,
+        CheckBox13, CheckBox14, CheckBox15, CheckBox16,
     };
     for (int i = 0; i < list->Count() && i < 16; ++i) // further lines are passed over
         billSwitches[i]->SetCaption(list->Strings(i));
@@ -88,8 +89,7 @@ void TForm1::FormCreate(TObject*)
     ExitProcess(1); // a port that does not open is a failure, not a success
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&)
-{
+void TForm1::FormClose(TObject*, TCloseAction&) {
     ClosePort(PortHandle);
     ExitProcess(0);
 }
