@@ -1,5 +1,6 @@
 #include "PrivateDisplay.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <sstream>
@@ -49,6 +50,28 @@ std::string PrivateDisplay::Geometry(XWindow Window) const {
             height = value;
     }
     return width + "x" + height + "+" + x + "+" + y;
+}
+
+std::string PrivateDisplay::IconSize(XWindow Window) const {
+    Display* display = XOpenDisplay(FName.c_str());
+    if (!display)
+        throw std::runtime_error("cannot open display " + FName);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::string size;
+    // _NET_WM_ICON holds width, height and the pixels of each image; the first two are enough.
+    if (XGetWindowProperty(display, Window, XInternAtom(display, "_NET_WM_ICON", False), 0, 2,
+                           False, XA_CARDINAL, &type, &format, &count, &left, &data) == Success &&
+        type == XA_CARDINAL && count == 2) {
+        const auto* numbers = reinterpret_cast<const unsigned long*>(data);
+        size = std::to_string(numbers[0]) + "x" + std::to_string(numbers[1]);
+    }
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return size;
 }
 
 void PrivateDisplay::PressKey(XWindow Window, const std::string& Key) const {

@@ -38,6 +38,8 @@ public:
     std::string Title(XWindow Window) const;
     // "WIDTHxHEIGHT+X+Y" of the window's inside.
     std::string Geometry(XWindow Window) const;
+    // "WIDTHxHEIGHT" of the first image of the window's icon; empty when it has none.
+    std::string IconSize(XWindow Window) const;
     // Gives Window the focus and presses Key there, as from the keyboard.
     void PressKey(XWindow Window, const std::string& Key) const;
     // Sends what a window manager sends when the operator clicks the close box.

@@ -97,6 +97,7 @@ TEST_F(ProgramTest, OpensTheNamedPortShowsItsWindowAndEndsWithZeroOnClose) {
     EXPECT_TRUE(HoldsOpen(Device.SlavePath()));
     EXPECT_EQ(Display->Geometry(*window), "815x388+115+134")
         << "the stored outer size less the frame, at the stored place";
+    EXPECT_EQ(Display->IconSize(*window), "32x32") << "the application icon";
     EXPECT_EQ(CloseWindow(*window), 0);
 }
 

@@ -4,6 +4,8 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
 TApplication* Application = new TApplication(nullptr);
 
@@ -19,7 +21,16 @@ void TApplication::Initialize() {
         new QApplication(argc, argv); // lives as long as the process
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    UseStoredIcon();
     SetHandlerExceptionHook([this](const std::exception& E) { HandleException(E); });
+}
+
+void TApplication::UseStoredIcon() {
+    const std::optional<String> icon = FindResource("MAINICON");
+    QPixmap image;
+    if (icon && image.loadFromData(reinterpret_cast<const uchar*>(icon->data()),
+                                   static_cast<uint>(icon->size())))
+        QApplication::setWindowIcon(QIcon(image));
 }
 
 void TApplication::Run() {

@@ -55,7 +55,8 @@ class TApplication : public TComponent {
 public:
     explicit TApplication(TComponent* AOwner);
 
-    // Sets up the window system (once) and the display of exceptions that leave event handlers.
+    // Sets up the window system (once) and the display of exceptions that leave event handlers;
+    // the windows take the icon that the program holds as the resource MAINICON, if any.
     void Initialize();
     // The caption of the message boxes shown on the application's behalf.
     String Title() const { return FTitle; }
@@ -91,6 +92,7 @@ public:
     void ShowException(const std::exception& E);
 
 private:
+    static void UseStoredIcon();
     // The layout stored for a form class; raises EResNotFound.
     static String StoredLayout(const String& ClassName);
 
