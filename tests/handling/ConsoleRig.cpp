@@ -1,0 +1,148 @@
+#include "ConsoleRig.h"
+
+#include "PortOps.h"
+#include "TransactionState.h"
+
+#include "vcl/Graphics.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <fstream>
+
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+void WriteFile(const std::filesystem::path& Path, const std::string& Text)
+{
+    std::ofstream(Path, std::ios::binary) << Text;
+}
+
+// The strip's eleven cells as the panels copy them.
+const std::vector<QImage>& StripCells()
+{
+    static const std::vector<QImage> cells = [] {
+        QImage strip(BA_GLYPH_STRIP);
+        std::vector<QImage> result;
+        for (int k = 0; k < 11; ++k)
+            result.push_back(strip.copy(k * 38, 0, 38, 53).convertToFormat(QImage::Format_RGB32));
+        return result;
+    }();
+    return cells;
+}
+
+} // namespace
+
+void ConsoleRig::SetUp()
+{
+    PortHandle = 0;
+    TxByte = 0;
+    DecisionPending = 0;
+    BillValue = 0;
+    EscrowActive = 0;
+    CreditCount = 0;
+    FFolder = std::filesystem::temp_directory_path() /
+              ("ba-handling-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(FFolder);
+    WriteFile(FFolder / "comm.ini", "[COMM]\r\nPort=" + Acceptor.SlavePath() + "\r\nMode=9600,n,8,1\r\n");
+    WriteFile(FFolder / "BILLVALUE.TXT", BillValues);
+    if (WithReadme)
+        WriteFile(FFolder / "readme.txt", Readme);
+    // The console works in its folder, as the program does: "readme.txt" is read from there too.
+    FHome = std::filesystem::current_path();
+    std::filesystem::current_path(FFolder);
+    Boxes = std::make_unique<MessageBoxRecorder>();
+    Application->CreateForm(Form1);
+    ASSERT_NE(PortHandle, INVALID_HANDLE_VALUE);
+    Form1->Show();
+    Serve(50ms); // the receiver starts once the event loop runs
+}
+
+void ConsoleRig::TearDown()
+{
+    ClosePort(PortHandle);
+    Serve(300ms); // a hand-off still on its way is served, and the receiver ends
+    delete Form1;
+    Form1 = nullptr;
+    Boxes.reset();
+    std::filesystem::current_path(FHome);
+    std::filesystem::remove_all(FFolder);
+}
+
+void ConsoleRig::Device(const Bytes& Sent)
+{
+    Acceptor.Write(Sent);
+    Settle();
+}
+
+void ConsoleRig::Click(TControl* Button)
+{
+    QTest::mouseClick(Button->Widget(), Qt::LeftButton);
+    Settle();
+}
+
+void ConsoleRig::Settle()
+{
+    // A batch ends 50 ms after its last byte; the log is taken as settled once it has not
+    // changed for 200 ms.
+    QElapsedTimer quiet;
+    QElapsedTimer total;
+    quiet.start();
+    total.start();
+    std::size_t lines = Log().size();
+    while (quiet.elapsed() < 200 && total.elapsed() < 10000) {
+        Serve(10ms);
+        const std::size_t now = Log().size();
+        if (now != lines) {
+            lines = now;
+            quiet.restart();
+        }
+    }
+}
+
+void ConsoleRig::Serve(std::chrono::milliseconds Time)
+{
+    QEventLoop loop;
+    QTimer::singleShot(Time, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+Lines ConsoleRig::Log() const
+{
+    Lines lines;
+    TStrings* log = Form1->Memo1->Lines();
+    for (int i = 0; i < log->Count(); ++i)
+        lines.push_back(log->Strings(i));
+    return lines;
+}
+
+Bytes ConsoleRig::Wire()
+{
+    const Bytes more = Acceptor.ReadAvailable(50ms);
+    FWire.insert(FWire.end(), more.begin(), more.end());
+    return FWire;
+}
+
+std::string ConsoleRig::ShownDigits(TControl* Panel) const
+{
+    const QImage shown = Panel->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Default bevels (two of 2 pixels) and margin 2: cells start 6 pixels in, 40 apart.
+    std::string digits;
+    for (int x = 6; x + 38 <= shown.width() - 4; x += 40) {
+        const QImage cell = shown.copy(x, 6, 38, 53);
+        char seen = '?';
+        for (int k = 0; k < 11; ++k)
+            if (cell == StripCells()[k])
+                seen = k == 10 ? ' ' : static_cast<char>('0' + k);
+        digits += seen;
+    }
+    return digits;
+}

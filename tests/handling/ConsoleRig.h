@@ -1,0 +1,53 @@
+// The real console window with a pseudo-terminal as its acceptor: start-up runs in a temporary
+// folder whose "comm.ini" names the pty, so the port is opened and the receiver started exactly as
+// in the program. The test plays the device, clicks the window's buttons, and reads back the log,
+// the bytes on the wire, the transaction state and the screen.
+#pragma once
+
+#include "GuiTest.h"
+#include "MessageBoxRecorder.h"
+#include "PtyFixture.h"
+#include "Unit1.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+using Lines = std::vector<std::string>;
+
+class ConsoleRig : public GuiTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sends bytes as the device, in one write, and waits until the console has dealt with them.
+    void Device(const Bytes& Sent);
+    // Clicks a button as the operator would, with the mouse.
+    void Click(TControl* Button);
+    // Serves the window's event loop until the log has stopped changing for a while.
+    void Settle();
+    // Serves the window's event loop for the given time.
+    void Serve(std::chrono::milliseconds Time);
+
+    Lines Log() const;
+    // Every byte the console has sent since the start of the test.
+    Bytes Wire();
+    // The digits a panel shows on the screen, read from its pixels ("  7" for 7 in three cells).
+    std::string ShownDigits(TControl* Panel) const;
+
+    // Files of the start-up folder, written before the window is created.
+    std::string BillValues = "100\r\n200\r\n500\r\n1000\r\n2000\r\n5000\r\n10000\r\n20000\r\n";
+    std::string Readme;
+    bool WithReadme = false;
+
+    PtyFixture Acceptor;
+    std::unique_ptr<MessageBoxRecorder> Boxes;
+
+private:
+    std::filesystem::path FFolder;
+    std::filesystem::path FHome;
+    Bytes FWire;
+};
