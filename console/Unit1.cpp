@@ -1,8 +1,10 @@
 #include "Unit1.h"
 
 #include "PortOps.h"
+#include "SendLogged.h"
 #include "TransactionState.h"
 #include "Unit2.h"
+#include "WireCodes.h"
 
 #include "vcl/Dialogs.h"
 
@@ -57,6 +59,17 @@ template <> const TPublishedInfo& PublishedInfo<TForm1>() {
     return info;
 }
 
+TCheckBox* BillTypeSwitch(const TForm1& Form, int BillType)
+{
+    TCheckBox* const switches[BillTypes] = {
+        Form.CheckBox1,  Form.CheckBox2,  Form.CheckBox3,  Form.CheckBox4,
+        Form.CheckBox5,  Form.CheckBox6,  Form.CheckBox7,  Form.CheckBox8,
+        Form.CheckBox9,  Form.CheckBox10, Form.CheckBox11, Form.CheckBox12,
+        Form.CheckBox13, Form.CheckBox14, Form.CheckBox15, Form.CheckBox16,
+    };
+    return switches[BillType - 1];
+}
+
 namespace {
 
 // A line of "comm.ini" without its first five characters, which are never looked at.
@@ -73,13 +86,8 @@ void TForm1::FormCreate(TObject*) {
     const String PortSettings = ValueOf(list->Strings(2));
     CreditCount = 0;
     list->LoadFromFile("BILLVALUE.TXT");
-    TCheckBox* const billSwitches[] = {
-        CheckBox1,  CheckBox2,  CheckBox3,  CheckBox4,  CheckBox5,  CheckBox6,
-        CheckBox7,  CheckBox8,  CheckBox9,  CheckBox10, CheckBox11, CheckBox12,
-        CheckBox13, CheckBox14, CheckBox15, CheckBox16,
-    };
-    for (int i = 0; i < list->Count() && i < 16; ++i) // further lines are passed over
-        billSwitches[i]->SetCaption(list->Strings(i));
+    for (int i = 0; i < list->Count() && i < BillTypes; ++i) // further lines are passed over
+        BillTypeSwitch(*this, i + 1)->SetCaption(list->Strings(i));
     list.reset();
     if (OpenPort(PortHandle, PortName.c_str(), PortSettings.c_str()) != 0) {
         new RS232(false); // runs until the process ends
@@ -94,16 +102,46 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     ExitProcess(0);
 }
 
-void TForm1::BitBtn4Click(TObject*) {}
+void TForm1::BitBtn4Click(TObject*) { Memo1->Lines()->LoadFromFile("readme.txt"); }
 
-void TForm1::BitBtn1Click(TObject*) {}
+void TForm1::BitBtn1Click(TObject*) { Memo1->Lines()->Clear(); }
 
-void TForm1::BitBtn5Click(TObject*) {}
+void TForm1::BitBtn5Click(TObject*)
+{
+    // The caption is the toggle's only state.
+    if (BitBtn5->Caption() == "Disable BA") {
+        BitBtn5->SetCaption("Enable BA");
+        SendLogged(*Memo1->Lines(), WireCode::Disable);
+    } else {
+        BitBtn5->SetCaption("Disable BA");
+        SendLogged(*Memo1->Lines(), WireCode::Enable);
+    }
+}
 
-void TForm1::BitBtn6Click(TObject*) {}
+void TForm1::BitBtn6Click(TObject*)
+{
+    if (DecisionPending != 1)
+        return;
+    DecisionPending = 0;
+    EscrowActive = 0;
+    SendLogged(*Memo1->Lines(), WireCode::Accept);
+}
 
-void TForm1::BitBtn7Click(TObject*) {}
+void TForm1::BitBtn7Click(TObject*)
+{
+    if (DecisionPending != 1)
+        return;
+    DecisionPending = 0;
+    SendLogged(*Memo1->Lines(), WireCode::Reject);
+}
 
-void TForm1::BitBtn8Click(TObject*) {}
+void TForm1::BitBtn8Click(TObject*) { DigitsPanel1->SetValue(0); }
 
-void TForm1::Button1Click(TObject*) {}
+void TForm1::Button1Click(TObject*)
+{
+    DecisionPending = 0;
+    // A reset returns a bill held in escrow, so the escrow display no longer shows one.
+    if (EscrowActive == 1)
+        DigitsPanel2->SetValue(0);
+    SendLogged(*Memo1->Lines(), WireCode::Reset);
+}

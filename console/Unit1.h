@@ -59,5 +59,9 @@ public:
 // The fields and handlers of TForm1 by name, for its stored layout.
 template <> const TPublishedInfo& PublishedInfo<TForm1>();
 
+// The number of bill types, and the switch of bill type 1 to 16 (CheckBox1 to CheckBox16).
+constexpr int BillTypes = 16;
+TCheckBox* BillTypeSwitch(const TForm1& Form, int BillType);
+
 // The one main window.
 extern TForm1* Form1;

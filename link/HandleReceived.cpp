@@ -73,17 +73,6 @@ void PowerUpReport(std::uint8_t Code)
     Form1->BitBtn5->SetCaption("Enable");
 }
 
-TCheckBox* BillTypeSwitch(int BillType)
-{
-    TCheckBox* const switches[] = {
-        Form1->CheckBox1,  Form1->CheckBox2,  Form1->CheckBox3,  Form1->CheckBox4,
-        Form1->CheckBox5,  Form1->CheckBox6,  Form1->CheckBox7,  Form1->CheckBox8,
-        Form1->CheckBox9,  Form1->CheckBox10, Form1->CheckBox11, Form1->CheckBox12,
-        Form1->CheckBox13, Form1->CheckBox14, Form1->CheckBox15, Form1->CheckBox16,
-    };
-    return switches[BillType - 1];
-}
-
 void TakeEnabledBill(TCheckBox* Switch)
 {
     BillValue = StrToInt(Switch->Caption());
@@ -101,7 +90,7 @@ void DecideEscrow(std::uint8_t TypeByte)
 {
     Log(EscrowLine(TypeByte));
     EscrowActive = 1;
-    TCheckBox* billSwitch = BillTypeSwitch(BillTypeOf(TypeByte));
+    TCheckBox* billSwitch = BillTypeSwitch(*Form1, BillTypeOf(TypeByte));
     if (!billSwitch->Checked()) {
         Send(WireCode::Reject);
         return;
