@@ -1,12 +1,36 @@
 #include "CommTestSupport.h"
 
+#include <time.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <thread>
+
+namespace fs = std::filesystem;
 
 HANDLE OpenPort(const std::string& path) {
     return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                        nullptr);
+}
+
+TempFolder::TempFolder() : path_((fs::temp_directory_path() / "comm-test-XXXXXX").string()) {
+    if (::mkdtemp(path_.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
+    }
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void PointLink(const std::string& link, const std::string& target) {
+    const std::string fresh = link + ".new";
+    fs::create_symlink(target, fresh);
+    fs::rename(fresh, link);
 }
 
 Outcome ReadOutcome(HANDLE handle, DWORD count) {
@@ -24,6 +48,46 @@ Outcome WaitOutcome(HANDLE handle) {
     errno = 0;
     const BOOL ok = WaitCommEvent(handle, &events, nullptr);
     return {ok, errno, {}, events};
+}
+
+BOOL WriteByte(HANDLE handle, BYTE byte) {
+    DWORD written = 0;
+    return WriteFile(handle, &byte, 1, &written, nullptr);
+}
+
+namespace {
+
+template <typename Call> bool RetryWhileLost(Call call) {
+    const auto deadline = std::chrono::steady_clock::now() + kPickUpLimit;
+    while (!call()) {
+        if (errno != EIO || std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kBackOff);
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteWhenBack(HANDLE handle, BYTE byte) {
+    return RetryWhileLost([&] { return WriteByte(handle, byte); });
+}
+
+Outcome ReadWhenBack(HANDLE handle, DWORD count) {
+    Outcome outcome{};
+    RetryWhileLost([&] {
+        outcome = ReadOutcome(handle, count);
+        errno = outcome.error;
+        return outcome.ok;
+    });
+    return outcome;
+}
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 bool operator==(const DCB& a, const DCB& b) {

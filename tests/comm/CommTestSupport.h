@@ -1,5 +1,5 @@
-// What the serial layer's tests share: a port opened on a fresh pseudo-terminal, and a way to
-// run a blocking call that turns a hang into a failure.
+// What the serial layer's tests share: a port opened on a fresh pseudo-terminal, a way to run a
+// blocking call that turns a hang into a failure, and links that stand for a device's path.
 #pragma once
 
 #include "PtyFixture.h"
@@ -18,8 +18,30 @@ using namespace std::chrono_literals;
 
 // How long any call that should return promptly may take before it counts as hung.
 constexpr auto kHangLimit = 2s;
+// How long a caller that retries may take to pick up a device that came back.
+constexpr auto kPickUpLimit = 5s;
+// The pause of such a caller after each failed call.
+constexpr auto kBackOff = 10ms;
 
 HANDLE OpenPort(const std::string& path);
+
+// A folder of its own under the temporary directory, removed with all it holds.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Points the symbolic link `link` at `target` the way a simulator started again re-creates its
+// link: a new link renamed over the old one, so the path never goes missing in between.
+void PointLink(const std::string& link, const std::string& target);
 
 // The outcome of one call: its result, errno after it, and what it produced.
 struct Outcome {
@@ -31,9 +53,31 @@ struct Outcome {
 
 Outcome ReadOutcome(HANDLE handle, DWORD count);
 Outcome WaitOutcome(HANDLE handle);
+BOOL WriteByte(HANDLE handle, BYTE byte);
+
+// Retries a one-byte write, or a read, backing off after each failure with EIO, until it
+// succeeds or kPickUpLimit passes: a device that comes back is picked up. Any other failure ends
+// the retries at once.
+bool WriteWhenBack(HANDLE handle, BYTE byte);
+Outcome ReadWhenBack(HANDLE handle, DWORD count);
+
+// The processor time the calling thread has used.
+double ThreadCpuSeconds();
 
 bool operator==(const DCB& a, const DCB& b);
 void PrintTo(const DCB& dcb, std::ostream* out);
+
+// Runs `call` on a thread of its own and waits up to kHangLimit for it. A call that hangs fails
+// the test, and `handle` is closed to set it free.
+template <typename Call> auto Promptly(HANDLE& handle, Call call) {
+    auto future = std::async(std::launch::async, std::move(call));
+    if (future.wait_for(kHangLimit) != std::future_status::ready) {
+        ADD_FAILURE() << "the call did not return within " << kHangLimit.count() << " s";
+        CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
+    return future.get();
+}
 
 class PortTest : public ::testing::Test {
 protected:
@@ -47,16 +91,8 @@ protected:
     // is asynchronous); returns the last count seen.
     DWORD WaitForQueued(DWORD count);
 
-    // Runs `call` on a thread of its own and waits up to kHangLimit for it. A call that hangs
-    // fails the test, and the port is closed to set it free.
     template <typename Call> auto Promptly(Call call) {
-        auto future = std::async(std::launch::async, std::move(call));
-        if (future.wait_for(kHangLimit) != std::future_status::ready) {
-            ADD_FAILURE() << "the call did not return within " << kHangLimit.count() << " s";
-            CloseHandle(handle);
-            handle = INVALID_HANDLE_VALUE;
-        }
-        return future.get();
+        return ::Promptly(handle, std::move(call));
     }
 
     PtyFixture pty;

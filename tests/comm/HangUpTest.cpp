@@ -1,17 +1,9 @@
 // A device that goes away: calls fail at once, and keep failing without burning the processor.
 #include "CommTestSupport.h"
 
-#include <time.h>
-
 #include <cerrno>
 
 namespace {
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 class HangUpTest : public PortTest {
 protected:

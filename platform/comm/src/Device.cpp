@@ -3,8 +3,10 @@
 #include "TermiosSettings.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <termios.h>
 
 #include <cerrno>
@@ -18,6 +20,12 @@ bool ApplyRawMode(int fd) {
     }
     MakeRaw(settings);
     return ::tcsetattr(fd, TCSANOW, &settings) == 0;
+}
+
+// A pseudo-terminal's slave lives on the devpts file system, whatever path led to it.
+bool OnDevpts(int fd) {
+    struct statfs fileSystem {};
+    return ::fstatfs(fd, &fileSystem) == 0 && fileSystem.f_type == DEVPTS_SUPER_MAGIC;
 }
 
 } // namespace
@@ -44,6 +52,7 @@ std::optional<Device> Device::Open(const std::string& path) {
     if (!ApplyRawMode(device.fd())) {
         return std::nullopt;
     }
+    device.pseudoTerminal_ = OnDevpts(device.fd());
     return device;
 }
 

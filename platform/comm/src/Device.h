@@ -18,6 +18,8 @@ public:
     ~Device();
 
     int fd() const { return fd_.get(); }
+    // Whether this is the slave side of a pseudo-terminal.
+    bool pseudoTerminal() const { return pseudoTerminal_; }
 
     // Gives the device up; returns 0, or -1 with errno set when the final close fails.
     int close();
@@ -28,4 +30,5 @@ private:
 
     UniqueFd fd_;
     bool exclusive_ = false;
+    bool pseudoTerminal_ = false;
 };

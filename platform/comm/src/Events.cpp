@@ -10,16 +10,16 @@
 
 namespace {
 
-BOOL WaitForInput(Port& port, const Interrupts::Watch& watch) {
+BOOL WaitForInput(Port& port, int fd, const Interrupts::Watch& watch) {
     for (;;) {
         DWORD queued = 0;
-        if (!QueuedInput(port.fd(), queued)) {
+        if (!QueuedInput(fd, queued)) {
             return FALSE;
         }
         if (queued > 0) {
             return TRUE;
         }
-        switch (port.interrupts().wait(port.fd(), POLLIN, watch, Deadline{})) {
+        switch (port.interrupts().wait(fd, POLLIN, watch, Deadline{})) {
         case WaitResult::Ready:
         case WaitResult::TimedOut:
             break;
@@ -73,7 +73,7 @@ BOOL WaitCommEvent(HANDLE hFile, LPDWORD lpEvtMask, OVERLAPPED* lpOverlapped) {
             errno = EINVAL;
             return FALSE;
         }
-        if (!WaitForInput(port, watch)) {
+        if (!port.withDevice([&](int fd) { return WaitForInput(port, fd, watch); })) {
             return FALSE;
         }
         *lpEvtMask = EV_RXCHAR;

@@ -27,9 +27,9 @@ private:
 
 HandleTable& Handles();
 
-// Runs `call(port)` on the handle's port while holding it entered, so the port stays alive and
-// its descriptor open until the call returns. A handle that is unknown or closing fails with
-// EBADF before anything is touched.
+// Runs `call(port)` on the handle's port while holding it entered, so the port stays alive, and
+// its close waits, until the call returns. A handle that is unknown or closing fails with EBADF
+// before anything is touched.
 template <typename Call> BOOL WithPort(HANDLE handle, Call&& call) {
     const std::shared_ptr<Port> port = Handles().find(handle);
     if (!port) {

@@ -41,8 +41,9 @@ HANDLE OpenHandle(const char* name) {
     if (!wakeFd.valid()) {
         return INVALID_HANDLE_VALUE;
     }
-    auto port = std::make_shared<Port>(std::move(path), std::move(*device), std::move(wakeFd),
-                                       InitialState(settings));
+    auto port =
+        std::make_shared<Port>(std::move(path), std::make_shared<Device>(std::move(*device)),
+                               std::move(wakeFd), InitialState(settings));
     return Handles().add(std::move(port));
 }
 

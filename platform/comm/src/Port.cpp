@@ -1,9 +1,11 @@
 #include "Port.h"
 
+#include "LineSettings.h"
+
 #include <cerrno>
 
-Port::Port(std::string path, Device device, UniqueFd eventFd, const DCB& state)
-    : path_(std::move(path)), device_(std::move(device)), interrupts_(std::move(eventFd)),
+Port::Port(std::string path, std::shared_ptr<Device> device, UniqueFd eventFd, const DCB& state)
+    : connection_(std::move(path), std::move(device)), interrupts_(std::move(eventFd)),
       state_(state) {}
 
 COMMTIMEOUTS Port::timeouts() const {
@@ -17,13 +19,22 @@ void Port::setTimeouts(const COMMTIMEOUTS& timeouts) {
 }
 
 DCB Port::state() const {
-    std::lock_guard lock(settingsMutex_);
+    std::lock_guard lock(stateMutex_);
     return state_;
 }
 
-void Port::setState(const DCB& state) {
-    std::lock_guard lock(settingsMutex_);
-    state_ = state;
+bool Port::applyState(int fd, const DCB& dcb) {
+    std::lock_guard lock(stateMutex_);
+    if (!ApplyDcb(fd, dcb)) {
+        return false;
+    }
+    state_ = dcb;
+    return true;
+}
+
+bool Port::restoreState(int fd) {
+    std::lock_guard lock(stateMutex_);
+    return ApplyDcb(fd, state_);
 }
 
 DWORD Port::mask() const {
@@ -64,5 +75,5 @@ int Port::close() {
     interrupts_.close();
     std::unique_lock lock(usersMutex_);
     usersLeft_.wait(lock, [this] { return users_ == 0; });
-    return device_.close();
+    return connection_.close();
 }

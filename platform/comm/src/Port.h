@@ -1,32 +1,49 @@
 // The object behind one HANDLE: the device, the waiters' wake-ups, and the settings the handle
-// was given (kept here so that the same port can be set up again on the same path).
+// was given (kept here so that a device that comes back is set up as the lost one was).
 #pragma once
 
-#include "Device.h"
+#include "Connection.h"
 #include "Interrupts.h"
 #include "comm/Comm.h"
 
+#include <cerrno>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 
 class Port {
 public:
-    Port(std::string path, Device device, UniqueFd eventFd, const DCB& state);
+    Port(std::string path, std::shared_ptr<Device> device, UniqueFd eventFd, const DCB& state);
 
-    const std::string& path() const { return path_; }
-    int fd() const { return device_.fd(); }
     Interrupts& interrupts() { return interrupts_; }
 
     COMMTIMEOUTS timeouts() const;
     void setTimeouts(const COMMTIMEOUTS& timeouts);
     DCB state() const;
-    void setState(const DCB& state);
+    // Applies `dcb` to the device and keeps it as the port's state; false with errno set.
+    bool applyState(int fd, const DCB& dcb);
     DWORD mask() const;
     void setMask(DWORD mask);
 
-    // A call brackets its use of the descriptor with enter() and leave(). enter() fails once
-    // close() has begun; close() waits for every call that entered to leave.
+    // Runs `call(fd)` on the device, which stays open until the call returns. While the device
+    // is lost this fails with EIO (after trying to reopen it, when that is due); a call that
+    // fails with EIO has found the device gone, which makes it lost.
+    template <typename Call> BOOL withDevice(Call&& call) {
+        const std::shared_ptr<Device> device =
+            connection_.current([this](int fd) { return restoreState(fd); });
+        if (!device) {
+            return FALSE;
+        }
+        const BOOL result = call(device->fd());
+        if (!result && errno == EIO) {
+            connection_.lose(device);
+        }
+        return result;
+    }
+
+    // A call brackets its use of the port with enter() and leave(). enter() fails once close()
+    // has begun; close() waits for every call that entered to leave.
     bool enter();
     void leave();
 
@@ -35,14 +52,19 @@ public:
     int close();
 
 private:
-    const std::string path_;
-    Device device_;
+    bool restoreState(int fd);
+
+    Connection connection_;
     Interrupts interrupts_;
 
     mutable std::mutex settingsMutex_;
-    DCB state_;
     COMMTIMEOUTS timeouts_{};
     DWORD mask_ = 0;
+
+    // Also held while the state is applied, so a device that is reopened meanwhile gets the
+    // state that the port ends up with.
+    mutable std::mutex stateMutex_;
+    DCB state_;
 
     std::mutex usersMutex_;
     std::condition_variable usersLeft_;

@@ -23,12 +23,12 @@ bool QueuedOutput(int fd, DWORD& count) {
     return true;
 }
 
+constexpr DWORD kClearFlags = PURGE_RXCLEAR | PURGE_TXCLEAR;
+
+// Discards what PURGE_RXCLEAR and PURGE_TXCLEAR name; at least one of them is given.
 bool FlushQueues(int fd, DWORD flags) {
     const bool input = flags & PURGE_RXCLEAR;
     const bool output = flags & PURGE_TXCLEAR;
-    if (!input && !output) {
-        return true;
-    }
     return ::tcflush(fd, input && output ? TCIOFLUSH : (input ? TCIFLUSH : TCOFLUSH)) == 0;
 }
 
@@ -46,7 +46,10 @@ bool QueuedInput(int fd, DWORD& count) {
 BOOL ClearCommError(HANDLE hFile, LPDWORD lpErrors, COMSTAT* lpStat) {
     return WithPort(hFile, [&](Port& port) {
         COMSTAT stat{};
-        if (!QueuedInput(port.fd(), stat.cbInQue) || !QueuedOutput(port.fd(), stat.cbOutQue)) {
+        const BOOL counted = port.withDevice([&](int fd) {
+            return QueuedInput(fd, stat.cbInQue) && QueuedOutput(fd, stat.cbOutQue) ? TRUE : FALSE;
+        });
+        if (!counted) {
             return FALSE;
         }
         // Line errors are not collected: the driver does not report them per port.
@@ -72,6 +75,9 @@ BOOL PurgeComm(HANDLE hFile, DWORD dwFlags) {
         if (aborts != 0) {
             port.interrupts().raise(aborts);
         }
-        return FlushQueues(port.fd(), dwFlags) ? TRUE : FALSE;
+        if (!(dwFlags & kClearFlags)) {
+            return TRUE;
+        }
+        return port.withDevice([&](int fd) { return FlushQueues(fd, dwFlags) ? TRUE : FALSE; });
     });
 }

@@ -51,7 +51,7 @@ BOOL EndOnDeviceFailure(DWORD got, int error) {
     return FALSE;
 }
 
-BOOL ReadPort(Port& port, BYTE* buffer, DWORD count, DWORD& got) {
+BOOL ReadPort(Port& port, int fd, BYTE* buffer, DWORD count, DWORD& got) {
     const ReadPlan plan = PlanRead(port.timeouts(), count);
     const Interrupts::Watch watch = port.interrupts().watch(kReadAborted);
     Deadline gapEnds;
@@ -60,7 +60,7 @@ BOOL ReadPort(Port& port, BYTE* buffer, DWORD count, DWORD& got) {
             errno = ECANCELED;
             return FALSE;
         }
-        const ssize_t n = ::read(port.fd(), buffer + got, count - got);
+        const ssize_t n = ::read(fd, buffer + got, count - got);
         if (n > 0) {
             got += static_cast<DWORD>(n);
             if (plan.returnOnFirstData) {
@@ -85,7 +85,7 @@ BOOL ReadPort(Port& port, BYTE* buffer, DWORD count, DWORD& got) {
         if (plan.returnAtOnce) {
             return TRUE;
         }
-        switch (port.interrupts().wait(port.fd(), POLLIN, watch, Earliest(plan.total, gapEnds))) {
+        switch (port.interrupts().wait(fd, POLLIN, watch, Earliest(plan.total, gapEnds))) {
         case WaitResult::Ready:
             break;
         case WaitResult::TimedOut:
@@ -113,7 +113,9 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
             return FALSE;
         }
         *lpNumberOfBytesRead = 0;
-        return ReadPort(port, static_cast<BYTE*>(lpBuffer), nNumberOfBytesToRead,
-                        *lpNumberOfBytesRead);
+        return port.withDevice([&](int fd) {
+            return ReadPort(port, fd, static_cast<BYTE*>(lpBuffer), nNumberOfBytesToRead,
+                            *lpNumberOfBytesRead);
+        });
     });
 }

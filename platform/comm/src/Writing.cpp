@@ -16,7 +16,7 @@ Deadline WriteDeadline(const COMMTIMEOUTS& timeouts, DWORD count) {
     return total == 0 ? Deadline{} : DeadlineAfter(total);
 }
 
-BOOL WritePort(Port& port, const BYTE* bytes, DWORD count, DWORD& written) {
+BOOL WritePort(Port& port, int fd, const BYTE* bytes, DWORD count, DWORD& written) {
     const Deadline deadline = WriteDeadline(port.timeouts(), count);
     const Interrupts::Watch watch = port.interrupts().watch(kWriteAborted);
     while (written < count) {
@@ -24,7 +24,7 @@ BOOL WritePort(Port& port, const BYTE* bytes, DWORD count, DWORD& written) {
             errno = ECANCELED;
             return FALSE;
         }
-        const ssize_t n = ::write(port.fd(), bytes + written, count - written);
+        const ssize_t n = ::write(fd, bytes + written, count - written);
         if (n > 0) {
             written += static_cast<DWORD>(n);
             continue;
@@ -40,7 +40,7 @@ BOOL WritePort(Port& port, const BYTE* bytes, DWORD count, DWORD& written) {
             errno = EIO;
             return FALSE;
         }
-        switch (port.interrupts().wait(port.fd(), POLLOUT, watch, deadline)) {
+        switch (port.interrupts().wait(fd, POLLOUT, watch, deadline)) {
         case WaitResult::Ready:
             break;
         case WaitResult::TimedOut:
@@ -70,7 +70,9 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
             return FALSE;
         }
         *lpNumberOfBytesWritten = 0;
-        return WritePort(port, static_cast<const BYTE*>(lpBuffer), nNumberOfBytesToWrite,
-                         *lpNumberOfBytesWritten);
+        return port.withDevice([&](int fd) {
+            return WritePort(port, fd, static_cast<const BYTE*>(lpBuffer), nNumberOfBytesToWrite,
+                             *lpNumberOfBytesWritten);
+        });
     });
 }

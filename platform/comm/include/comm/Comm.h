@@ -12,13 +12,28 @@
 // reused, so a thread that still holds a closed handle can only ever get failures from it.
 //
 // Device loss: once the device hangs up (the kernel reports POLLHUP, or a read returns 0 or EIO),
-// ReadFile, WaitCommEvent and WriteFile fail instead of blocking or returning empty forever, so a
-// caller that loops on them is told, and must back off rather than retry at once.
+// the handle counts it as lost. From then on every call that needs the device (ReadFile,
+// WriteFile, WaitCommEvent, ClearCommError, GetCommState, SetCommState, PurgeComm with a clear
+// flag) fails at once with EIO; none blocks, not even WaitCommEvent, so a caller that loops on
+// them must back off rather than retry at once. The timeouts and the event mask can still be
+// read and set, and PURGE_RXABORT, PURGE_TXABORT and CloseHandle work as on a live port.
+//
+// Reconnecting: while the device is lost, one of those calls opens the handle's device path
+// again, no more than once every 200 ms, exclusively as CreateFileA does. When the device is
+// back (a USB adapter plugged in again, a link re-created to a new pseudo-terminal) that call
+// and every later one use it, on the same handle, with the last DCB that SetCommState applied
+// (or the first device's own settings) and the timeouts and event mask unchanged; a caller that
+// backs off and retries picks it up within about a second. An open that fails (no such device
+// yet, another process holds it, no permission) leaves the handle lost until a later attempt.
+// A pseudo-terminal opened by its own /dev/pts/N path never comes back: its number stays taken
+// while the handle is open, so that the handle cannot take over another program's terminal.
 //
 // Threads: a handle may be used from several threads at once, as a synchronous Win32 handle can:
 // one thread may wait or read while another writes, sets the mask, purges or closes. SetCommMask,
 // PurgeComm(PURGE_RXABORT) and CloseHandle wake every thread blocked in WaitCommEvent or ReadFile
-// on that handle; CloseHandle returns only once no other call is still using the descriptor.
+// on that handle; CloseHandle returns only once no other call is still using the descriptor. A
+// call keeps the descriptor it began with until it returns: a device reopened meanwhile serves
+// the calls that begin after it, and the lost one is closed once no call uses it any more.
 #pragma once
 
 #include <cstdint>
