@@ -1,0 +1,79 @@
+// The receiver over a device that is unplugged and plugged in again at the same path: it goes on
+// with the new device by itself, and what the console sends reaches the new device.
+#include "LinkTest.h"
+#include "PortOps.h"
+#include "Unit2.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::atomic<int> liveReceivers{0};
+
+// The receiver as start-up creates it, counted so that a test can see it end and free itself.
+class CountedReceiver : public RS232 {
+public:
+    CountedReceiver() : RS232(false) { ++liveReceivers; }
+    ~CountedReceiver() override { --liveReceivers; }
+};
+
+std::string MakeFolder() {
+    std::string pattern = (fs::temp_directory_path() / "link-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+// The port is opened on a symbolic link to the device, as the console opens the simulator's.
+class ReceiverReconnectTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        PointLinkAt(device.SlavePath());
+        ASSERT_EQ(OpenPort(PortHandle, link.c_str(), "115200,n,8,1"), 1);
+        new CountedReceiver;
+        Serve(50ms); // the receiver starts once the event loop runs
+    }
+
+    void TearDown() override {
+        ClosePort(PortHandle);
+        EXPECT_TRUE(ServeUntil([] { return liveReceivers == 0; }))
+            << "the receiver must end once its port is closed";
+        PortHandle = 0;
+        fs::remove_all(folder);
+    }
+
+    // A new link renamed over the old one, as a simulator started again re-creates its link.
+    void PointLinkAt(const std::string& target) {
+        fs::create_symlink(target, link + ".new");
+        fs::rename(link + ".new", link);
+    }
+
+    const std::string folder = MakeFolder();
+    const std::string link = folder + "/device";
+};
+
+} // namespace
+
+TEST_F(ReceiverReconnectTest, TheReceiverGoesOnWithADevicePluggedInAgainAtItsPath) {
+    device.Write({0x80});
+    ASSERT_TRUE(ServeUntil([] { return ReceivedBatches.size() == 1; }));
+    device.HangUp();
+    EXPECT_FALSE(SendByte(0x30)) << "a write to the unplugged device fails";
+
+    PtyFixture replugged;
+    PointLinkAt(replugged.SlavePath());
+    replugged.Write({0x8F});
+    ASSERT_TRUE(ServeUntil([] { return ReceivedBatches.size() == 2; }));
+    EXPECT_EQ(ReceivedBatches, (std::vector<Bytes>{{0x80}, {0x8F}}));
+    EXPECT_TRUE(SendByte(0x02));
+    EXPECT_EQ(replugged.ReadExactly(1, 2s), Bytes{0x02});
+}
