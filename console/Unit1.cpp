@@ -59,8 +59,7 @@ template <> const TPublishedInfo& PublishedInfo<TForm1>() {
     return info;
 }
 
-TCheckBox* BillTypeSwitch(const TForm1& Form, int BillType)
-{
+TCheckBox* BillTypeSwitch(const TForm1& Form, int BillType) {
     TCheckBox* const switches[BillTypes] = {
         Form.CheckBox1,  Form.CheckBox2,  Form.CheckBox3,  Form.CheckBox4,
         Form.CheckBox5,  Form.CheckBox6,  Form.CheckBox7,  Form.CheckBox8,
@@ -102,12 +101,15 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     ExitProcess(0);
 }
 
-void TForm1::BitBtn4Click(TObject*) { Memo1->Lines()->LoadFromFile("readme.txt"); }
+void TForm1::BitBtn4Click(TObject*) {
+    Memo1->Lines()->LoadFromFile("readme.txt");
+}
 
-void TForm1::BitBtn1Click(TObject*) { Memo1->Lines()->Clear(); }
+void TForm1::BitBtn1Click(TObject*) {
+    Memo1->Lines()->Clear();
+}
 
-void TForm1::BitBtn5Click(TObject*)
-{
+void TForm1::BitBtn5Click(TObject*) {
     // The caption is the toggle's only state.
     if (BitBtn5->Caption() == "Disable BA") {
         BitBtn5->SetCaption("Enable BA");
@@ -118,8 +120,7 @@ void TForm1::BitBtn5Click(TObject*)
     }
 }
 
-void TForm1::BitBtn6Click(TObject*)
-{
+void TForm1::BitBtn6Click(TObject*) {
     if (DecisionPending != 1)
         return;
     DecisionPending = 0;
@@ -127,18 +128,18 @@ void TForm1::BitBtn6Click(TObject*)
     SendLogged(*Memo1->Lines(), WireCode::Accept);
 }
 
-void TForm1::BitBtn7Click(TObject*)
-{
+void TForm1::BitBtn7Click(TObject*) {
     if (DecisionPending != 1)
         return;
     DecisionPending = 0;
     SendLogged(*Memo1->Lines(), WireCode::Reject);
 }
 
-void TForm1::BitBtn8Click(TObject*) { DigitsPanel1->SetValue(0); }
+void TForm1::BitBtn8Click(TObject*) {
+    DigitsPanel1->SetValue(0);
+}
 
-void TForm1::Button1Click(TObject*)
-{
+void TForm1::Button1Click(TObject*) {
     DecisionPending = 0;
     // A reset returns a bill held in escrow, so the escrow display no longer shows one.
     if (EscrowActive == 1)

@@ -16,30 +16,30 @@ namespace {
 // next batch is its type byte.
 bool escrowReportAwaitsTypeByte = false;
 
-void Log(const String& Line) { Form1->Memo1->Lines()->Add(Line); }
+void Log(const String& Line) {
+    Form1->Memo1->Lines()->Add(Line);
+}
 
-void Send(std::uint8_t Code) { SendLogged(*Form1->Memo1->Lines(), Code); }
+void Send(std::uint8_t Code) {
+    SendLogged(*Form1->Memo1->Lines(), Code);
+}
 
-void ShowLinkActive()
-{
+void ShowLinkActive() {
     Form1->Label2->SetColor(clGreen);
     Form1->Label2->SetCaption("Linking Now");
 }
 
-void DisableDecisionButtons()
-{
+void DisableDecisionButtons() {
     Form1->BitBtn6->SetEnabled(false);
     Form1->BitBtn7->SetEnabled(false);
 }
 
 // Counts past the largest count wrap around instead of overflowing.
-std::int32_t NextCount(std::int32_t Count)
-{
+std::int32_t NextCount(std::int32_t Count) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(Count) + 1u);
 }
 
-void Credit()
-{
+void Credit() {
     Log(ReceiveLine(WireCode::Credited));
     DisableDecisionButtons();
     CreditCount = NextCount(CreditCount);
@@ -49,15 +49,13 @@ void Credit()
     Form1->DigitsPanel3->SetValue(std::int64_t{Form1->DigitsPanel3->Value()} + BillValue);
 }
 
-void BillReturned()
-{
+void BillReturned() {
     Log(ReceiveLine(WireCode::Returned));
     DisableDecisionButtons();
     Form1->DigitsPanel2->SetValue(0);
 }
 
-void EscrowEnding(std::uint8_t Code)
-{
+void EscrowEnding(std::uint8_t Code) {
     Log(ReceiveLine(Code));
     if (EscrowActive != 1)
         return;
@@ -66,15 +64,13 @@ void EscrowEnding(std::uint8_t Code)
     DisableDecisionButtons();
 }
 
-void PowerUpReport(std::uint8_t Code)
-{
+void PowerUpReport(std::uint8_t Code) {
     Log(ReceiveLine(Code));
     Send(WireCode::Accept);
     Form1->BitBtn5->SetCaption("Enable");
 }
 
-void TakeEnabledBill(TCheckBox* Switch)
-{
+void TakeEnabledBill(TCheckBox* Switch) {
     BillValue = StrToInt(Switch->Caption());
     Form1->DigitsPanel2->SetValue(BillValue);
     if (Form1->RadioGroup1->ItemIndex() == 1) {
@@ -86,8 +82,7 @@ void TakeEnabledBill(TCheckBox* Switch)
     Form1->BitBtn7->SetEnabled(true);
 }
 
-void DecideEscrow(std::uint8_t TypeByte)
-{
+void DecideEscrow(std::uint8_t TypeByte) {
     Log(EscrowLine(TypeByte));
     EscrowActive = 1;
     TCheckBox* billSwitch = BillTypeSwitch(*Form1, BillTypeOf(TypeByte));
@@ -105,14 +100,21 @@ void DecideEscrow(std::uint8_t TypeByte)
     }
 }
 
-void HandleCode(std::uint8_t Code)
-{
+void HandleCode(std::uint8_t Code) {
     switch (Code) {
-    case WireCode::Credited: Credit(); return;
-    case WireCode::Returned: BillReturned(); return;
-    case WireCode::Report2F: Log(ReceiveLine(Code)); return;
+    case WireCode::Credited:
+        Credit();
+        return;
+    case WireCode::Returned:
+        BillReturned();
+        return;
+    case WireCode::Report2F:
+        Log(ReceiveLine(Code));
+        return;
     case WireCode::PowerUp:
-    case WireCode::Report8F: PowerUpReport(Code); return;
+    case WireCode::Report8F:
+        PowerUpReport(Code);
+        return;
     default:
         if (Code >= WireCode::FirstEscrowEnding && Code <= WireCode::LastEscrowEnding)
             EscrowEnding(Code);
@@ -122,8 +124,7 @@ void HandleCode(std::uint8_t Code)
 
 } // namespace
 
-void HandleReceived(const std::uint8_t* Buffer, int Count)
-{
+void HandleReceived(const std::uint8_t* Buffer, int Count) {
     ShowLinkActive();
     if (escrowReportAwaitsTypeByte && Count > 0) {
         escrowReportAwaitsTypeByte = false;

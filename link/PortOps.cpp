@@ -6,16 +6,14 @@ namespace {
 
 constexpr DWORD InterByteTimeoutMs = 50;
 
-void SetInterByteTimeout(HANDLE Handle)
-{
+void SetInterByteTimeout(HANDLE Handle) {
     COMMTIMEOUTS timeouts{};
     GetCommTimeouts(Handle, &timeouts); // on failure the zeroed record stands
     timeouts.ReadIntervalTimeout = InterByteTimeoutMs;
     SetCommTimeouts(Handle, &timeouts);
 }
 
-void ApplySettings(HANDLE Handle, const char* PortSettings)
-{
+void ApplySettings(HANDLE Handle, const char* PortSettings) {
     DCB dcb{};
     dcb.DCBlength = sizeof(DCB);
     GetCommState(Handle, &dcb);
@@ -25,12 +23,11 @@ void ApplySettings(HANDLE Handle, const char* PortSettings)
 
 } // namespace
 
-int OpenPort(HANDLE& Handle, const char* PortName, const char* PortSettings)
-{
+int OpenPort(HANDLE& Handle, const char* PortName, const char* PortSettings) {
     if (Handle != 0 && Handle != INVALID_HANDLE_VALUE)
         return 2;
-    Handle = CreateFileA(PortName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
+    Handle =
+        CreateFileA(PortName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (Handle == INVALID_HANDLE_VALUE)
         return 0;
     // A port that takes neither the timeouts nor the settings still counts as open: the
@@ -40,15 +37,13 @@ int OpenPort(HANDLE& Handle, const char* PortName, const char* PortSettings)
     return 1;
 }
 
-BOOL SendByte(BYTE Value)
-{
+BOOL SendByte(BYTE Value) {
     TxByte = Value;
     DWORD written = 0;
     return WriteFile(PortHandle, &TxByte, 1, &written, nullptr);
 }
 
-BOOL ClosePort(HANDLE& Handle)
-{
+BOOL ClosePort(HANDLE& Handle) {
     SetCommMask(Handle, 0);
     PurgeComm(Handle, PURGE_RXABORT);
     return CloseHandle(Handle);

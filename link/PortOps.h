@@ -5,8 +5,8 @@
 
 // Opens PortName and applies PortSettings (the mode syntax of BuildCommDCBA) with a 50 ms
 // inter-byte read timeout. Returns 0 when the device does not open (Handle is then
-// INVALID_HANDLE_VALUE), 1 when it was opened now, 2 without doing anything when Handle already holds
-// an open port. Settings that cannot be read, parsed or applied do not change the result.
+// INVALID_HANDLE_VALUE), 1 when it was opened now, 2 without doing anything when Handle already
+// holds an open port. Settings that cannot be read, parsed or applied do not change the result.
 int OpenPort(HANDLE& Handle, const char* PortName, const char* PortSettings);
 
 // Stores Value in TxByte and writes it to PortHandle. The result is the write's success flag.

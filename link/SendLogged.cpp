@@ -3,8 +3,7 @@
 #include "PortOps.h"
 #include "WireCodes.h"
 
-void SendLogged(TStrings& Log, std::uint8_t Code)
-{
+void SendLogged(TStrings& Log, std::uint8_t Code) {
     SendByte(Code);
     Log.Add(SendLine(Code));
 }

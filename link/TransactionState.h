@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-extern HANDLE PortHandle;               // the open serial port; 0 until opened
-extern std::uint8_t TxByte;             // one-byte transmit buffer: the last byte sent
-extern std::int32_t DecisionPending;    // 1 while a bill in escrow waits for Accept or Reject
-extern std::int32_t BillValue;          // value of the last enabled bill reported in escrow
-extern std::int32_t EscrowActive;       // 1 from an escrow report until Accept or a 0x20-0x29 report
-extern std::int32_t CreditCount;        // 0x10 reports handled since start
+extern HANDLE PortHandle;            // the open serial port; 0 until opened
+extern std::uint8_t TxByte;          // one-byte transmit buffer: the last byte sent
+extern std::int32_t DecisionPending; // 1 while a bill in escrow waits for Accept or Reject
+extern std::int32_t BillValue;       // value of the last enabled bill reported in escrow
+extern std::int32_t EscrowActive;    // 1 from an escrow report until Accept or a 0x20-0x29 report
+extern std::int32_t CreditCount;     // 0x10 reports handled since start

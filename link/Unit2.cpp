@@ -15,7 +15,9 @@ constexpr DWORD LargestBatch = 4999;
 constexpr auto FailureBackOff = std::chrono::milliseconds(100);
 
 // A closed or never-opened handle stays that way: its handle value is never given out again.
-bool PortIsGone() { return errno == EBADF; }
+bool PortIsGone() {
+    return errno == EBADF;
+}
 
 } // namespace
 
@@ -23,8 +25,7 @@ RS232::RS232(bool CreateSuspended) : TThread(CreateSuspended) {}
 
 RS232::~RS232() = default;
 
-void RS232::Execute()
-{
+void RS232::Execute() {
     SetFreeOnTerminate(true);
     SetCommMask(PortHandle, EV_RXCHAR);
     std::array<std::uint8_t, LargestBatch + 1> buffer{};

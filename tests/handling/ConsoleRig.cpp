@@ -20,14 +20,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void WriteFile(const std::filesystem::path& Path, const std::string& Text)
-{
+void WriteFile(const std::filesystem::path& Path, const std::string& Text) {
     std::ofstream(Path, std::ios::binary) << Text;
 }
 
 // The strip's eleven cells as the panels copy them.
-const std::vector<QImage>& StripCells()
-{
+const std::vector<QImage>& StripCells() {
     static const std::vector<QImage> cells = [] {
         QImage strip(BA_GLYPH_STRIP);
         std::vector<QImage> result;
@@ -40,8 +38,7 @@ const std::vector<QImage>& StripCells()
 
 } // namespace
 
-void ConsoleRig::SetUp()
-{
+void ConsoleRig::SetUp() {
     PortHandle = 0;
     TxByte = 0;
     DecisionPending = 0;
@@ -52,7 +49,8 @@ void ConsoleRig::SetUp()
               ("ba-handling-" + std::to_string(getpid()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(FFolder);
-    WriteFile(FFolder / "comm.ini", "[COMM]\r\nPort=" + Acceptor.SlavePath() + "\r\nMode=9600,n,8,1\r\n");
+    WriteFile(FFolder / "comm.ini",
+              "[COMM]\r\nPort=" + Acceptor.SlavePath() + "\r\nMode=9600,n,8,1\r\n");
     WriteFile(FFolder / "BILLVALUE.TXT", BillValues);
     if (WithReadme)
         WriteFile(FFolder / "readme.txt", Readme);
@@ -66,8 +64,7 @@ void ConsoleRig::SetUp()
     Serve(50ms); // the receiver starts once the event loop runs
 }
 
-void ConsoleRig::TearDown()
-{
+void ConsoleRig::TearDown() {
     ClosePort(PortHandle);
     Serve(300ms); // a hand-off still on its way is served, and the receiver ends
     delete Form1;
@@ -77,20 +74,17 @@ void ConsoleRig::TearDown()
     std::filesystem::remove_all(FFolder);
 }
 
-void ConsoleRig::Device(const Bytes& Sent)
-{
+void ConsoleRig::Device(const Bytes& Sent) {
     Acceptor.Write(Sent);
     Settle();
 }
 
-void ConsoleRig::Click(TControl* Button)
-{
+void ConsoleRig::Click(TControl* Button) {
     QTest::mouseClick(Button->Widget(), Qt::LeftButton);
     Settle();
 }
 
-void ConsoleRig::Settle()
-{
+void ConsoleRig::Settle() {
     // A batch ends 50 ms after its last byte; the log is taken as settled once it has not
     // changed for 200 ms.
     QElapsedTimer quiet;
@@ -108,15 +102,13 @@ void ConsoleRig::Settle()
     }
 }
 
-void ConsoleRig::Serve(std::chrono::milliseconds Time)
-{
+void ConsoleRig::Serve(std::chrono::milliseconds Time) {
     QEventLoop loop;
     QTimer::singleShot(Time, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-Lines ConsoleRig::Log() const
-{
+Lines ConsoleRig::Log() const {
     Lines lines;
     TStrings* log = Form1->Memo1->Lines();
     for (int i = 0; i < log->Count(); ++i)
@@ -124,15 +116,13 @@ Lines ConsoleRig::Log() const
     return lines;
 }
 
-Bytes ConsoleRig::Wire()
-{
+Bytes ConsoleRig::Wire() {
     const Bytes more = Acceptor.ReadAvailable(50ms);
     FWire.insert(FWire.end(), more.begin(), more.end());
     return FWire;
 }
 
-std::string ConsoleRig::ShownDigits(TControl* Panel) const
-{
+std::string ConsoleRig::ShownDigits(TControl* Panel) const {
     const QImage shown = Panel->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // Default bevels (two of 2 pixels) and margin 2: cells start 6 pixels in, 40 apart.
     std::string digits;

@@ -25,7 +25,9 @@ struct Prepare {
 };
 using Step = std::variant<FromDevice, OperatorClicks, Prepare>;
 
-OperatorClicks ClickBit(TBitBtn* TForm1::*B) { return OperatorClicks{B, nullptr}; }
+OperatorClicks ClickBit(TBitBtn* TForm1::*B) {
+    return OperatorClicks{B, nullptr};
+}
 const OperatorClicks Accept = ClickBit(&TForm1::BitBtn6);
 const OperatorClicks Reject = ClickBit(&TForm1::BitBtn7);
 const OperatorClicks ClearCredit = ClickBit(&TForm1::BitBtn8);
@@ -50,89 +52,149 @@ struct Conversation {
     After State;
 };
 
-std::ostream& operator<<(std::ostream& Out, const Conversation& C) { return Out << C.Name; }
+std::ostream& operator<<(std::ostream& Out, const Conversation& C) {
+    return Out << C.Name;
+}
 
-Bytes Repeat(std::uint8_t Code, int Times) { return Bytes(static_cast<std::size_t>(Times), Code); }
-Lines Repeat(const std::string& Line, int Times)
-{
+Bytes Repeat(std::uint8_t Code, int Times) {
+    return Bytes(static_cast<std::size_t>(Times), Code);
+}
+Lines Repeat(const std::string& Line, int Times) {
     return Lines(static_cast<std::size_t>(Times), Line);
 }
 
-Lines operator+(Lines A, const Lines& B)
-{
+Lines operator+(Lines A, const Lines& B) {
     A.insert(A.end(), B.begin(), B.end());
     return A;
 }
 
 // Bill types 1 and 2 are enabled at start; their values are 100 and 200.
 const Conversation Conversations[] = {
-    {"DisabledTypeIsRejected", {FromDevice{{0x81, 0x43}}},
-     {"Receive [0x81][0x03]", "Send      [0x0F]"}, {0x0F}, {.EscrowActive = 1}},
-    {"TypeByteIsAlsoACode", {FromDevice{{0x81, 0x10}}},
-     {"Receive [0x81][0x00]", "Receive [0x10]"}, {},
-     {.EscrowActive = 1, .DecisionPending = 1, .BillValue = 100, .CreditCount = 1, .Count = 1,
+    {"DisabledTypeIsRejected",
+     {FromDevice{{0x81, 0x43}}},
+     {"Receive [0x81][0x03]", "Send      [0x0F]"},
+     {0x0F},
+     {.EscrowActive = 1}},
+    {"TypeByteIsAlsoACode",
+     {FromDevice{{0x81, 0x10}}},
+     {"Receive [0x81][0x00]", "Receive [0x10]"},
+     {},
+     {.EscrowActive = 1,
+      .DecisionPending = 1,
+      .BillValue = 100,
+      .CreditCount = 1,
+      .Count = 1,
       .Total = 100}},
-    {"EscrowReportAfterEscrowReport", {FromDevice{{0x81, 0x81, 0x41}}},
-     {"Receive [0x81][0x01]", "Receive [0x81][0x01]"}, {},
-     {.EscrowActive = 1, .DecisionPending = 1, .BillValue = 200, .ButtonsEnabled = true,
+    {"EscrowReportAfterEscrowReport",
+     {FromDevice{{0x81, 0x81, 0x41}}},
+     {"Receive [0x81][0x01]", "Receive [0x81][0x01]"},
+     {},
+     {.EscrowActive = 1,
+      .DecisionPending = 1,
+      .BillValue = 200,
+      .ButtonsEnabled = true,
       .Escrow = 200}},
-    {"HeldBillCreditedAfterAnIgnoredByte", {FromDevice{{0x81, 0x01, 0x10}}},
-     {"Receive [0x81][0x01]", "Receive [0x10]"}, {},
-     {.EscrowActive = 1, .DecisionPending = 1, .BillValue = 200, .CreditCount = 1, .Count = 1,
+    {"HeldBillCreditedAfterAnIgnoredByte",
+     {FromDevice{{0x81, 0x01, 0x10}}},
+     {"Receive [0x81][0x01]", "Receive [0x10]"},
+     {},
+     {.EscrowActive = 1,
+      .DecisionPending = 1,
+      .BillValue = 200,
+      .CreditCount = 1,
+      .Count = 1,
       .Total = 200}},
     {"BytesThatAreNoCodes", {FromDevice{{0x00, 0x12, 0x2A, 0x7F, 0xFF}}}, {}, {}, {}},
     {"EscrowEndingWithoutEscrow", {FromDevice{{0x20}}}, {"Receive [0x20]"}, {}, {}},
-    {"EscrowEndingClosesTheEscrow", {FromDevice{{0x81, 0x40}}, FromDevice{{0x29}}},
-     {"Receive [0x81][0x00]", "Receive [0x29]"}, {},
+    {"EscrowEndingClosesTheEscrow",
+     {FromDevice{{0x81, 0x40}}, FromDevice{{0x29}}},
+     {"Receive [0x81][0x00]", "Receive [0x29]"},
+     {},
      {.DecisionPending = 1, .BillValue = 100}},
-    {"PowerUpReportsAreAnswered", {FromDevice{{0x80, 0x8F}}},
-     {"Receive [0x80]", "Send      [0x02]", "Receive [0x8F]", "Send      [0x02]"}, {0x02, 0x02},
+    {"PowerUpReportsAreAnswered",
+     {FromDevice{{0x80, 0x8F}}},
+     {"Receive [0x80]", "Send      [0x02]", "Receive [0x8F]", "Send      [0x02]"},
+     {0x02, 0x02},
      {.Toggle = "Enable"}},
     {"NoEscrowTakesTheBillAtOnce",
      {Prepare{[] { Form1->RadioGroup1->SetItemIndex(1); }}, FromDevice{{0x81, 0x40}}},
-     {"Receive [0x81][0x00]", "Send      [0x02]"}, {0x02},
+     {"Receive [0x81][0x00]", "Send      [0x02]"},
+     {0x02},
      {.EscrowActive = 1, .BillValue = 100, .Escrow = 100}},
     {"NoSelectedItemCountsAsEscrow",
      {Prepare{[] { Form1->RadioGroup1->SetItemIndex(-1); }}, FromDevice{{0x81, 0x40}}},
-     {"Receive [0x81][0x00]"}, {},
-     {.EscrowActive = 1, .DecisionPending = 1, .BillValue = 100, .ButtonsEnabled = true,
+     {"Receive [0x81][0x00]"},
+     {},
+     {.EscrowActive = 1,
+      .DecisionPending = 1,
+      .BillValue = 100,
+      .ButtonsEnabled = true,
       .Escrow = 100}},
     {"DisabledTypeIsRejectedUnderNoEscrow",
      {Prepare{[] { Form1->RadioGroup1->SetItemIndex(1); }}, FromDevice{{0x81, 0x45}}},
-     {"Receive [0x81][0x05]", "Send      [0x0F]"}, {0x0F}, {.EscrowActive = 1}},
+     {"Receive [0x81][0x05]", "Send      [0x0F]"},
+     {0x0F},
+     {.EscrowActive = 1}},
     {"SwitchIsReadWhenTheReportArrives",
      {Prepare{[] { Form1->CheckBox4->SetChecked(true); }}, FromDevice{{0x81, 0x43}}},
-     {"Receive [0x81][0x03]"}, {},
-     {.EscrowActive = 1, .DecisionPending = 1, .BillValue = 1000, .ButtonsEnabled = true,
+     {"Receive [0x81][0x03]"},
+     {},
+     {.EscrowActive = 1,
+      .DecisionPending = 1,
+      .BillValue = 1000,
+      .ButtonsEnabled = true,
       .Escrow = 1000}},
-    {"AcceptThenRejectOnOneBill", {FromDevice{{0x81, 0x40}}, Accept, Reject},
-     {"Receive [0x81][0x00]", "Send      [0x02]"}, {0x02},
+    {"AcceptThenRejectOnOneBill",
+     {FromDevice{{0x81, 0x40}}, Accept, Reject},
+     {"Receive [0x81][0x00]", "Send      [0x02]"},
+     {0x02},
      {.BillValue = 100, .ButtonsEnabled = true, .Escrow = 100}},
-    {"RejectKeepsTheEscrowOpen", {FromDevice{{0x81, 0x41}}, Reject, FromDevice{{0x11}}},
-     {"Receive [0x81][0x01]", "Send      [0x0F]", "Receive [0x11]"}, {0x0F},
+    {"RejectKeepsTheEscrowOpen",
+     {FromDevice{{0x81, 0x41}}, Reject, FromDevice{{0x11}}},
+     {"Receive [0x81][0x01]", "Send      [0x0F]", "Receive [0x11]"},
+     {0x0F},
      {.EscrowActive = 1, .BillValue = 200}},
-    {"ResetThenAccept", {FromDevice{{0x81, 0x40}}, Reset, Accept},
-     {"Receive [0x81][0x00]", "Send      [0x30]"}, {0x30},
+    {"ResetThenAccept",
+     {FromDevice{{0x81, 0x40}}, Reset, Accept},
+     {"Receive [0x81][0x00]", "Send      [0x30]"},
+     {0x30},
      {.EscrowActive = 1, .BillValue = 100, .ButtonsEnabled = true}},
     {"ResetWithNoBill", {Reset}, {"Send      [0x30]"}, {0x30}, {}},
-    {"AcceptedBillIsCredited", {FromDevice{{0x81, 0x41}}, Accept, FromDevice{{0x10}}},
-     {"Receive [0x81][0x01]", "Send      [0x02]", "Receive [0x10]"}, {0x02},
+    {"AcceptedBillIsCredited",
+     {FromDevice{{0x81, 0x41}}, Accept, FromDevice{{0x10}}},
+     {"Receive [0x81][0x01]", "Send      [0x02]", "Receive [0x10]"},
+     {0x02},
      {.BillValue = 200, .CreditCount = 1, .Count = 1, .Total = 200}},
     {"ToggleFromTheStart", {Toggle, Toggle}, {"Send [0x3E]", "Send [0x5E]"}, {0x3E, 0x5E}, {}},
-    {"ToggleAfterAPowerUpReport", {FromDevice{{0x80}}, Toggle, Toggle},
-     {"Receive [0x80]", "Send      [0x02]", "Send [0x5E]", "Send [0x3E]"}, {0x02, 0x5E, 0x3E},
+    {"ToggleAfterAPowerUpReport",
+     {FromDevice{{0x80}}, Toggle, Toggle},
+     {"Receive [0x80]", "Send      [0x02]", "Send [0x5E]", "Send [0x3E]"},
+     {0x02, 0x5E, 0x3E},
      {.Toggle = "Enable BA"}},
     {"ClearCreditBetweenCredits",
      {FromDevice{{0x81, 0x40}}, FromDevice{Repeat(0x10, 5)}, ClearCredit, FromDevice{{0x10}}},
-     Lines{"Receive [0x81][0x00]"} + Repeat("Receive [0x10]", 6), {},
-     {.EscrowActive = 1, .DecisionPending = 1, .BillValue = 100, .CreditCount = 6, .Count = 6,
+     Lines{"Receive [0x81][0x00]"} + Repeat("Receive [0x10]", 6),
+     {},
+     {.EscrowActive = 1,
+      .DecisionPending = 1,
+      .BillValue = 100,
+      .CreditCount = 6,
+      .Count = 6,
       .Total = 600}},
-    {"ClearCreditTouchesOnlyTheCount", {FromDevice{{0x81, 0x40, 0x10}}, ClearCredit},
-     {"Receive [0x81][0x00]", "Receive [0x10]"}, {},
+    {"ClearCreditTouchesOnlyTheCount",
+     {FromDevice{{0x81, 0x40, 0x10}}, ClearCredit},
+     {"Receive [0x81][0x00]", "Receive [0x10]"},
+     {},
      {.EscrowActive = 1, .DecisionPending = 1, .BillValue = 100, .CreditCount = 1, .Total = 100}},
-    {"AThousandthCredit", {FromDevice{Repeat(0x10, 1000)}}, Repeat("Receive [0x10]", 1000), {},
+    {"AThousandthCredit",
+     {FromDevice{Repeat(0x10, 1000)}},
+     Repeat("Receive [0x10]", 1000),
+     {},
      {.CreditCount = 1000}},
-    {"CreditBeforeAnyEscrow", {FromDevice{{0x10}}}, {"Receive [0x10]"}, {},
+    {"CreditBeforeAnyEscrow",
+     {FromDevice{{0x10}}},
+     {"Receive [0x10]"},
+     {},
      {.CreditCount = 1, .Count = 1}},
     {"CreditTotalPastEightDigits",
      {Prepare{[] {
@@ -144,9 +206,15 @@ const Conversation Conversations[] = {
       "Send      [0x02]", "Receive [0x10]"},
      {0x02, 0x02},
      {.EscrowActive = 1, .BillValue = 99999999, .CreditCount = 2, .Count = 2, .Total = 99999998}},
-    {"EscrowReportSplitAcrossTwoBatches", {FromDevice{{0x2F, 0x81}}, FromDevice{{0x41, 0x10}}},
-     {"Receive [0x2F]", "Receive [0x81][0x01]", "Receive [0x10]"}, {},
-     {.EscrowActive = 1, .DecisionPending = 1, .BillValue = 200, .CreditCount = 1, .Count = 1,
+    {"EscrowReportSplitAcrossTwoBatches",
+     {FromDevice{{0x2F, 0x81}}, FromDevice{{0x41, 0x10}}},
+     {"Receive [0x2F]", "Receive [0x81][0x01]", "Receive [0x10]"},
+     {},
+     {.EscrowActive = 1,
+      .DecisionPending = 1,
+      .BillValue = 200,
+      .CreditCount = 1,
+      .Count = 1,
       .Total = 200}},
     {"ABadBillValueLosesNoLaterCode",
      {Prepare{[] {
@@ -154,14 +222,14 @@ const Conversation Conversations[] = {
           Form1->CheckBox3->SetChecked(true);
       }},
       FromDevice{{0x81, 0x42, 0x2F, 0x80}}},
-     {"Receive [0x81][0x02]", "Receive [0x2F]", "Receive [0x80]", "Send      [0x02]"}, {0x02},
+     {"Receive [0x81][0x02]", "Receive [0x2F]", "Receive [0x80]", "Send      [0x02]"},
+     {0x02},
      {.EscrowActive = 1, .Toggle = "Enable"}},
 };
 
 class ConversationTest : public ConsoleRig, public testing::WithParamInterface<Conversation> {
 protected:
-    void Play(const Step& S)
-    {
+    void Play(const Step& S) {
         if (auto* device = std::get_if<FromDevice>(&S))
             Device(device->Sent);
         else if (auto* click = std::get_if<OperatorClicks>(&S))
@@ -174,8 +242,7 @@ protected:
 
 } // namespace
 
-TEST_P(ConversationTest, EndsInTheExpectedLogWireAndState)
-{
+TEST_P(ConversationTest, EndsInTheExpectedLogWireAndState) {
     const Conversation& c = GetParam();
     for (const Step& step : c.Steps)
         Play(step);
@@ -206,8 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConversationTest, testing::ValuesIn(Conversations
 
 class BadBillValueTest : public ConsoleRig {};
 
-TEST_F(BadBillValueTest, IsShownInTheStopBoxAndLaterBatchesAreStillHandled)
-{
+TEST_F(BadBillValueTest, IsShownInTheStopBoxAndLaterBatchesAreStillHandled) {
     Form1->CheckBox3->SetCaption("abc");
     Form1->CheckBox3->SetChecked(true);
     Device({0x81, 0x42, 0x10});

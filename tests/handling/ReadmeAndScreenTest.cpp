@@ -5,8 +5,7 @@ namespace {
 
 class WithReadme : public ConsoleRig {
 protected:
-    WithReadme()
-    {
+    WithReadme() {
         ConsoleRig::WithReadme = true;
         Readme = "ba-console\r\nread me first\n";
     }
@@ -23,8 +22,7 @@ class Screen : public ConsoleRig {};
 
 } // namespace
 
-TEST_F(WithReadme, ReplacesTheLogAndLaterLinesFollowIt)
-{
+TEST_F(WithReadme, ReplacesTheLogAndLaterLinesFollowIt) {
     Device({0x2F});
     Click(Form1->BitBtn4);
     EXPECT_EQ(Log(), (Lines{"ba-console", "read me first"}));
@@ -34,15 +32,13 @@ TEST_F(WithReadme, ReplacesTheLogAndLaterLinesFollowIt)
     EXPECT_TRUE(Log().empty()) << "Clear Memo empties the log";
 }
 
-TEST_F(WithEmptyReadme, EmptiesTheLog)
-{
+TEST_F(WithEmptyReadme, EmptiesTheLog) {
     Device({0x2F});
     Click(Form1->BitBtn4);
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(WithoutReadme, ShowsTheOpenErrorAndKeepsTheLog)
-{
+TEST_F(WithoutReadme, ShowsTheOpenErrorAndKeepsTheLog) {
     Device({0x2F});
     Click(Form1->BitBtn4);
     ASSERT_EQ(Boxes->Boxes().size(), 1u);
@@ -52,8 +48,7 @@ TEST_F(WithoutReadme, ShowsTheOpenErrorAndKeepsTheLog)
     EXPECT_EQ(Log(), (Lines{"Receive [0x2F]"}));
 }
 
-TEST_F(Screen, PanelsShowTheCountTheEscrowAndTheTotal)
-{
+TEST_F(Screen, PanelsShowTheCountTheEscrowAndTheTotal) {
     EXPECT_EQ(ShownDigits(Form1->DigitsPanel1), "  0");
     EXPECT_EQ(ShownDigits(Form1->DigitsPanel2), "    0");
     EXPECT_EQ(ShownDigits(Form1->DigitsPanel3), "       0");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -21,8 +22,16 @@ extern std::vector<Bytes> ReceivedBatches;
 // Runs inside HandleReceived, after the batch is recorded, when set.
 extern std::function<void(const Bytes&)> OnBatch;
 
+// How many receivers are running; each one frees itself when it ends.
+extern std::atomic<int> LiveReceivers;
+
 class LinkTest : public testing::Test {
 protected:
+    // Starts a receiver on PortHandle, as start-up does, and lets it begin.
+    void StartReceiver();
+    // Closes the port and checks that the receiver ends and frees itself.
+    void StopReceiver();
+
     void SetUp() override;
     void TearDown() override;
 

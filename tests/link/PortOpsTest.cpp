@@ -1,5 +1,5 @@
-#include "LinkTest.h"
 #include "PortOps.h"
+#include "LinkTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,7 @@ class PortOpsTest : public LinkTest {};
 // Holds the pty open from a child process until the child is killed.
 class OtherProcessHolding {
 public:
-    explicit OtherProcessHolding(const std::string& Path)
-    {
+    explicit OtherProcessHolding(const std::string& Path) {
         int ready[2];
         if (pipe(ready) != 0)
             throw std::runtime_error("pipe");
@@ -37,8 +36,7 @@ public:
         if (opened != 'y')
             throw std::runtime_error("the other process could not open the port");
     }
-    ~OtherProcessHolding()
-    {
+    ~OtherProcessHolding() {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
@@ -49,8 +47,7 @@ private:
 
 } // namespace
 
-TEST_F(PortOpsTest, OpensAFreePortWithTheInterByteTimeout)
-{
+TEST_F(PortOpsTest, OpensAFreePortWithTheInterByteTimeout) {
     ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
     COMMTIMEOUTS timeouts{};
     ASSERT_TRUE(GetCommTimeouts(PortHandle, &timeouts));
@@ -65,8 +62,7 @@ TEST_F(PortOpsTest, OpensAFreePortWithTheInterByteTimeout)
     EXPECT_EQ(dcb.BaudRate, 9600u);
 }
 
-TEST_F(PortOpsTest, FailsOnANameNoDeviceHasAnEmptyNameAndAHeldPort)
-{
+TEST_F(PortOpsTest, FailsOnANameNoDeviceHasAnEmptyNameAndAHeldPort) {
     OtherProcessHolding holder(device.SlavePath());
     for (const char* name : {"/dev/ba-console-no-such-device", "", device.SlavePath().c_str()}) {
         PortHandle = 0;
@@ -75,29 +71,26 @@ TEST_F(PortOpsTest, FailsOnANameNoDeviceHasAnEmptyNameAndAHeldPort)
     }
 }
 
-TEST_F(PortOpsTest, AnOpenHandleGivesTwoWithoutTouchingTheDevice)
-{
+TEST_F(PortOpsTest, AnOpenHandleGivesTwoWithoutTouchingTheDevice) {
     const HANDLE held = reinterpret_cast<HANDLE>(0x1234);
     PortHandle = held;
     EXPECT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 2);
     EXPECT_EQ(PortHandle, held);
     // The device was not opened: it is still free for anyone else.
-    HANDLE other = CreateFileA(device.SlavePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE other = CreateFileA(device.SlavePath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(other, INVALID_HANDLE_VALUE);
     CloseHandle(other);
     PortHandle = 0;
 }
 
-TEST_F(PortOpsTest, AFailedOpenCanBeTriedAgain)
-{
+TEST_F(PortOpsTest, AFailedOpenCanBeTriedAgain) {
     EXPECT_EQ(OpenPort(PortHandle, "/dev/ba-console-no-such-device", "9600,n,8,1"), 0);
     EXPECT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
     EXPECT_NE(PortHandle, INVALID_HANDLE_VALUE);
 }
 
-TEST_F(PortOpsTest, SettingsThatDoNotParseStillOpenThePort)
-{
+TEST_F(PortOpsTest, SettingsThatDoNotParseStillOpenThePort) {
     EXPECT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "fast please"), 1);
     device.Write({0x80});
     std::uint8_t byte = 0;
@@ -107,8 +100,7 @@ TEST_F(PortOpsTest, SettingsThatDoNotParseStillOpenThePort)
     EXPECT_EQ(byte, 0x80);
 }
 
-TEST_F(PortOpsTest, SendByteWritesExactlyOneByteAndKeepsItInTheBuffer)
-{
+TEST_F(PortOpsTest, SendByteWritesExactlyOneByteAndKeepsItInTheBuffer) {
     ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
     EXPECT_TRUE(SendByte(0x5E));
     EXPECT_EQ(TxByte, 0x5E);
@@ -116,8 +108,7 @@ TEST_F(PortOpsTest, SendByteWritesExactlyOneByteAndKeepsItInTheBuffer)
     EXPECT_TRUE(device.ReadAvailable(100ms).empty());
 }
 
-TEST_F(PortOpsTest, SendByteFailsQuietlyOnAPortThatIsNotOpen)
-{
+TEST_F(PortOpsTest, SendByteFailsQuietlyOnAPortThatIsNotOpen) {
     struct Row {
         const char* state;
         HANDLE handle;
@@ -125,8 +116,8 @@ TEST_F(PortOpsTest, SendByteFailsQuietlyOnAPortThatIsNotOpen)
     HANDLE closed = INVALID_HANDLE_VALUE;
     ASSERT_EQ(OpenPort(closed, device.SlavePath().c_str(), "9600,n,8,1"), 1);
     ClosePort(closed);
-    for (const Row& row : {Row{"never opened", 0}, Row{"failed", INVALID_HANDLE_VALUE},
-                           Row{"closed", closed}}) {
+    for (const Row& row :
+         {Row{"never opened", 0}, Row{"failed", INVALID_HANDLE_VALUE}, Row{"closed", closed}}) {
         PortHandle = row.handle;
         EXPECT_FALSE(SendByte(0x02)) << row.state;
         EXPECT_EQ(TxByte, 0x02) << row.state;
@@ -136,8 +127,7 @@ TEST_F(PortOpsTest, SendByteFailsQuietlyOnAPortThatIsNotOpen)
     PortHandle = 0;
 }
 
-TEST_F(PortOpsTest, ClosingKeepsTheHandleValueAndFreesTheDevice)
-{
+TEST_F(PortOpsTest, ClosingKeepsTheHandleValueAndFreesTheDevice) {
     ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
     const HANDLE opened = PortHandle;
     EXPECT_TRUE(ClosePort(PortHandle));

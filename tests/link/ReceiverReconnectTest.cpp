@@ -16,15 +16,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::atomic<int> liveReceivers{0};
-
-// The receiver as start-up creates it, counted so that a test can see it end and free itself.
-class CountedReceiver : public RS232 {
-public:
-    CountedReceiver() : RS232(false) { ++liveReceivers; }
-    ~CountedReceiver() override { --liveReceivers; }
-};
-
 std::string MakeFolder() {
     std::string pattern = (fs::temp_directory_path() / "link-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
@@ -39,15 +30,11 @@ protected:
         LinkTest::SetUp();
         PointLinkAt(device.SlavePath());
         ASSERT_EQ(OpenPort(PortHandle, link.c_str(), "115200,n,8,1"), 1);
-        new CountedReceiver;
-        Serve(50ms); // the receiver starts once the event loop runs
+        StartReceiver();
     }
 
     void TearDown() override {
-        ClosePort(PortHandle);
-        EXPECT_TRUE(ServeUntil([] { return liveReceivers == 0; }))
-            << "the receiver must end once its port is closed";
-        PortHandle = 0;
+        StopReceiver();
         fs::remove_all(folder);
     }
 

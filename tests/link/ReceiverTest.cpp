@@ -16,17 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::atomic<int> liveReceivers{0};
-
-// The receiver as start-up creates it, counted so that a test can see it end and free itself.
-class CountedReceiver : public RS232 {
-public:
-    CountedReceiver() : RS232(false) { ++liveReceivers; }
-    ~CountedReceiver() override { --liveReceivers; }
-};
-
-double ProcessCpuSeconds()
-{
+double ProcessCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
@@ -35,24 +25,15 @@ double ProcessCpuSeconds()
 
 class ReceiverTest : public LinkTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LinkTest::SetUp();
         ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "115200,n,8,1"), 1);
-        new CountedReceiver;
-        Serve(50ms); // the receiver starts once the event loop runs
+        StartReceiver();
     }
 
-    void TearDown() override
-    {
-        ClosePort(PortHandle);
-        EXPECT_TRUE(ServeUntil([] { return liveReceivers == 0; }))
-            << "the receiver must end once its port is closed";
-        PortHandle = 0;
-    }
+    void TearDown() override { StopReceiver(); }
 
-    std::size_t BytesReceived() const
-    {
+    std::size_t BytesReceived() const {
         return std::accumulate(ReceivedBatches.begin(), ReceivedBatches.end(), std::size_t{0},
                                [](std::size_t n, const Bytes& b) { return n + b.size(); });
     }
@@ -60,8 +41,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReceiverTest, OneBurstIsOneBatch)
-{
+TEST_F(ReceiverTest, OneBurstIsOneBatch) {
     const Bytes burst{0x81, 0x43, 0x10, 0x2F, 0x80};
     device.Write(burst);
     ASSERT_TRUE(ServeUntil([] { return !ReceivedBatches.empty(); }));
@@ -70,8 +50,7 @@ TEST_F(ReceiverTest, OneBurstIsOneBatch)
     EXPECT_EQ(ReceivedBatches[0], burst);
 }
 
-TEST_F(ReceiverTest, BytesMoreThanFiftyMillisecondsApartAreTwoBatches)
-{
+TEST_F(ReceiverTest, BytesMoreThanFiftyMillisecondsApartAreTwoBatches) {
     device.Write({0x80});
     std::this_thread::sleep_for(200ms);
     device.Write({0x8F});
@@ -79,8 +58,7 @@ TEST_F(ReceiverTest, BytesMoreThanFiftyMillisecondsApartAreTwoBatches)
     EXPECT_EQ(ReceivedBatches, (std::vector<Bytes>{{0x80}, {0x8F}}));
 }
 
-TEST_F(ReceiverTest, ALongBurstArrivesInOrderInBatchesOfAtMost4999)
-{
+TEST_F(ReceiverTest, ALongBurstArrivesInOrderInBatchesOfAtMost4999) {
     Bytes burst(12000);
     for (std::size_t i = 0; i < burst.size(); ++i)
         burst[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
@@ -98,8 +76,7 @@ TEST_F(ReceiverTest, ALongBurstArrivesInOrderInBatchesOfAtMost4999)
     EXPECT_EQ(joined, burst);
 }
 
-TEST_F(ReceiverTest, BytesThatArriveWhileABatchIsHandledFormTheNextBatch)
-{
+TEST_F(ReceiverTest, BytesThatArriveWhileABatchIsHandledFormTheNextBatch) {
     OnBatch = [this](const Bytes& batch) {
         if (batch != Bytes{0x80})
             return;
@@ -115,8 +92,7 @@ TEST_F(ReceiverTest, BytesThatArriveWhileABatchIsHandledFormTheNextBatch)
     EXPECT_EQ(ReceivedBatches, (std::vector<Bytes>{{0x80}, {0x10, 0x11, 0x2F}}));
 }
 
-TEST_F(ReceiverTest, AnIdleLineCostsNoProcessorTime)
-{
+TEST_F(ReceiverTest, AnIdleLineCostsNoProcessorTime) {
     device.Write({0x2F});
     ASSERT_TRUE(ServeUntil([] { return !ReceivedBatches.empty(); }));
     const double before = ProcessCpuSeconds();
@@ -125,8 +101,7 @@ TEST_F(ReceiverTest, AnIdleLineCostsNoProcessorTime)
     EXPECT_LT(used, 0.1) << "CPU seconds used in one idle second";
 }
 
-TEST_F(ReceiverTest, ClosingThePortWhileTheReceiverReadsEndsItPromptly)
-{
+TEST_F(ReceiverTest, ClosingThePortWhileTheReceiverReadsEndsItPromptly) {
     // Keep a burst going so that the receiver is inside a read when the port closes.
     std::atomic<bool> stop{false};
     std::thread writer([&] {
@@ -140,7 +115,7 @@ TEST_F(ReceiverTest, ClosingThePortWhileTheReceiverReadsEndsItPromptly)
     timer.start();
     ClosePort(PortHandle);
     EXPECT_LT(timer.elapsed(), 2000) << "ms for ClosePort";
-    EXPECT_TRUE(ServeUntil([] { return liveReceivers == 0; }, 2s));
+    EXPECT_TRUE(ServeUntil([] { return LiveReceivers == 0; }, 2s));
     stop = true;
     writer.join();
     const std::size_t received = BytesReceived();
@@ -148,8 +123,7 @@ TEST_F(ReceiverTest, ClosingThePortWhileTheReceiverReadsEndsItPromptly)
     EXPECT_EQ(BytesReceived(), received) << "nothing is handed over after the close";
 }
 
-TEST_F(ReceiverTest, AnUnpluggedDeviceDoesNotKeepTheProcessorBusy)
-{
+TEST_F(ReceiverTest, AnUnpluggedDeviceDoesNotKeepTheProcessorBusy) {
     device.HangUp();
     Serve(200ms);
     const double before = ProcessCpuSeconds();

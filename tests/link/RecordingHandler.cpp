@@ -1,35 +1,56 @@
 #include "LinkTest.h"
+#include "PortOps.h"
 #include "Unit2.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
 std::vector<Bytes> ReceivedBatches;
+std::atomic<int> LiveReceivers{0};
+
+namespace {
+
+// The receiver as start-up creates it, counted so that a test can see it end and free itself.
+class CountedReceiver : public RS232 {
+public:
+    CountedReceiver() : RS232(false) { ++LiveReceivers; }
+    ~CountedReceiver() override { --LiveReceivers; }
+};
+
+} // namespace
 std::function<void(const Bytes&)> OnBatch;
 
-void HandleReceived(const std::uint8_t* Buffer, int Count)
-{
+void HandleReceived(const std::uint8_t* Buffer, int Count) {
     ReceivedBatches.emplace_back(Buffer, Buffer + Count);
     if (OnBatch)
         OnBatch(ReceivedBatches.back());
 }
 
-void LinkTest::SetUp()
-{
+void LinkTest::SetUp() {
     PortHandle = 0;
     TxByte = 0;
     ReceivedBatches.clear();
     OnBatch = nullptr;
 }
 
-void LinkTest::TearDown()
-{
+void LinkTest::TearDown() {
     if (PortHandle != 0 && PortHandle != INVALID_HANDLE_VALUE)
         CloseHandle(PortHandle);
 }
 
-bool LinkTest::ServeUntil(const std::function<bool()>& Done, std::chrono::milliseconds Bound)
-{
+void LinkTest::StartReceiver() {
+    new CountedReceiver;
+    Serve(std::chrono::milliseconds(50)); // the receiver starts once the event loop runs
+}
+
+void LinkTest::StopReceiver() {
+    ClosePort(PortHandle);
+    EXPECT_TRUE(ServeUntil([] { return LiveReceivers == 0; }))
+        << "the receiver must end once its port is closed";
+    PortHandle = 0;
+}
+
+bool LinkTest::ServeUntil(const std::function<bool()>& Done, std::chrono::milliseconds Bound) {
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
@@ -43,7 +64,6 @@ bool LinkTest::ServeUntil(const std::function<bool()>& Done, std::chrono::millis
     return Done();
 }
 
-void LinkTest::Serve(std::chrono::milliseconds Time)
-{
+void LinkTest::Serve(std::chrono::milliseconds Time) {
     ServeUntil([] { return false; }, Time);
 }

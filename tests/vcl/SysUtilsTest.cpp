@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(IntToHex, GivesUpperCaseDigitsOfTheRequestedWidth)
-{
+TEST(IntToHex, GivesUpperCaseDigitsOfTheRequestedWidth) {
     EXPECT_EQ(IntToHex(0x8F, 2), "8F");
     EXPECT_EQ(IntToHex(0x3, 2), "03");
     EXPECT_EQ(IntToHex(0x123, 2), "123");
@@ -17,8 +16,7 @@ struct StrToIntRow {
 
 class StrToIntTable : public testing::TestWithParam<StrToIntRow> {};
 
-TEST_P(StrToIntTable, ConvertsOrRaisesTheConversionError)
-{
+TEST_P(StrToIntTable, ConvertsOrRaisesTheConversionError) {
     const StrToIntRow& row = GetParam();
     if (row.valid) {
         EXPECT_EQ(StrToInt(row.text), row.value);
@@ -33,9 +31,11 @@ TEST_P(StrToIntTable, ConvertsOrRaisesTheConversionError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StrToIntTable,
-                         testing::Values(StrToIntRow{"100", true, 100}, StrToIntRow{"-45", true, -45},
-                                         StrToIntRow{"+7", true, 7}, StrToIntRow{"  20", true, 20},
-                                         StrToIntRow{"$1F", true, 31}, StrToIntRow{"0x10", true, 16},
+                         testing::Values(StrToIntRow{"100", true, 100},
+                                         StrToIntRow{"-45", true, -45}, StrToIntRow{"+7", true, 7},
+                                         StrToIntRow{"  20", true, 20},
+                                         StrToIntRow{"$1F", true, 31},
+                                         StrToIntRow{"0x10", true, 16},
                                          StrToIntRow{"2147483647", true, 2147483647},
                                          StrToIntRow{"-2147483648", true, -2147483647 - 1},
                                          StrToIntRow{"2147483648", false, 0},
@@ -44,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, StrToIntTable,
                                          StrToIntRow{"20 ", false, 0}, StrToIntRow{"1e3", false, 0},
                                          StrToIntRow{"-", false, 0}, StrToIntRow{"$", false, 0}));
 
-TEST(Format, FormatsLikePrintf)
-{
+TEST(Format, FormatsLikePrintf) {
     EXPECT_EQ(Format("List index out of bounds (%d)", 2), "List index out of bounds (2)");
     EXPECT_EQ(Format("%*d", 5, 120), "  120");
     EXPECT_EQ(Format("%s", ""), "");

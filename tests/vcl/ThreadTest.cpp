@@ -14,8 +14,7 @@ namespace {
 class ThreadTest : public testing::Test {
 protected:
     // Serves the window's thread until Done holds or a generous bound runs out.
-    template <typename Predicate> bool ServeUntil(Predicate Done)
-    {
+    template <typename Predicate> bool ServeUntil(Predicate Done) {
         QElapsedTimer timer;
         timer.start();
         while (!Done() && timer.elapsed() < 5000)
@@ -32,14 +31,11 @@ protected:
 class Worker : public TThread {
 public:
     explicit Worker(bool Suspended, std::function<void(Worker&)> Body)
-        : TThread(Suspended), FBody(std::move(Body))
-    {
-    }
+        : TThread(Suspended), FBody(std::move(Body)) {}
     std::atomic<bool> Finished{false};
 
 protected:
-    void Execute() override
-    {
+    void Execute() override {
         FBody(*this);
         Finished = true;
     }
@@ -50,8 +46,7 @@ private:
 
 } // namespace
 
-TEST_F(ThreadTest, SynchronizeRunsOnTheWindowThreadAndWaitsForTheCall)
-{
+TEST_F(ThreadTest, SynchronizeRunsOnTheWindowThreadAndWaitsForTheCall) {
     QThread* windowThread = QThread::currentThread();
     std::atomic<bool> ranOnWindowThread{false};
     std::atomic<bool> sawEffectAfterReturn{false};
@@ -68,8 +63,7 @@ TEST_F(ThreadTest, SynchronizeRunsOnTheWindowThreadAndWaitsForTheCall)
     EXPECT_TRUE(sawEffectAfterReturn);
 }
 
-TEST_F(ThreadTest, ACreatedThreadStartsOnlyOnceTheEventLoopRuns)
-{
+TEST_F(ThreadTest, ACreatedThreadStartsOnlyOnceTheEventLoopRuns) {
     std::atomic<bool> ran{false};
     Worker worker(false, [&](Worker&) { ran = true; });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -77,15 +71,13 @@ TEST_F(ThreadTest, ACreatedThreadStartsOnlyOnceTheEventLoopRuns)
     ASSERT_TRUE(ServeUntil([&] { return worker.Finished.load(); }));
 }
 
-TEST_F(ThreadTest, SynchronizeOnTheWindowThreadRunsAtOnce)
-{
+TEST_F(ThreadTest, SynchronizeOnTheWindowThreadRunsAtOnce) {
     bool ran = false;
     EXPECT_TRUE(TThread::Synchronize([&] { ran = true; }));
     EXPECT_TRUE(ran);
 }
 
-TEST_F(ThreadTest, AnExceptionInASynchronizedCallIsShownAndTheCallerGoesOn)
-{
+TEST_F(ThreadTest, AnExceptionInASynchronizedCallIsShownAndTheCallerGoesOn) {
     std::string shown;
     SetHandlerExceptionHook([&](const std::exception& E) { shown = E.what(); });
     std::atomic<bool> returned{false};
@@ -98,8 +90,7 @@ TEST_F(ThreadTest, AnExceptionInASynchronizedCallIsShownAndTheCallerGoesOn)
     EXPECT_EQ(shown, "'x' is not a valid integer value");
 }
 
-TEST_F(ThreadTest, TheEndOfTheApplicationReleasesAWaitingHandOff)
-{
+TEST_F(ThreadTest, TheEndOfTheApplicationReleasesAWaitingHandOff) {
     std::atomic<bool> waiting{false};
     std::atomic<bool> result{true};
     bool ran = false;
@@ -124,8 +115,7 @@ TEST_F(ThreadTest, TheEndOfTheApplicationReleasesAWaitingHandOff)
     EXPECT_FALSE(TThread::Synchronize([&] { ran = true; })) << "no hand-off once ending";
 }
 
-TEST_F(ThreadTest, AFreeOnTerminateThreadDeletesItself)
-{
+TEST_F(ThreadTest, AFreeOnTerminateThreadDeletesItself) {
     static std::atomic<bool> destroyed{false};
     struct SelfFreeing : TThread {
         SelfFreeing() : TThread(false) {}

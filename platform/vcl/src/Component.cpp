@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner)
-{
+TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
     if (FOwner)
         FOwner->FComponents.push_back(this);
 }
 
-TComponent::~TComponent()
-{
+TComponent::~TComponent() {
     // Free owned components last-created first; each one unlinks itself from this owner.
     while (!FComponents.empty())
         delete FComponents.back();
@@ -17,8 +15,7 @@ TComponent::~TComponent()
         FOwner->RemoveComponent(this);
 }
 
-void TComponent::RemoveComponent(TComponent* Component)
-{
+void TComponent::RemoveComponent(TComponent* Component) {
     FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), Component),
                       FComponents.end());
 }

@@ -12,24 +12,23 @@ TExceptionHandler exceptionHook;
 
 } // namespace
 
-void SetHandlerExceptionHook(TExceptionHandler Handler) { exceptionHook = std::move(Handler); }
+void SetHandlerExceptionHook(TExceptionHandler Handler) {
+    exceptionHook = std::move(Handler);
+}
 
-void ShowHandlerException(const std::exception& E)
-{
+void ShowHandlerException(const std::exception& E) {
     if (exceptionHook)
         exceptionHook(E);
     else
         std::fprintf(stderr, "%s\n", E.what());
 }
 
-void QueueHandlerException(const std::exception& E)
-{
+void QueueHandlerException(const std::exception& E) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
         ShowHandlerException(E);
         return;
     }
-    QTimer::singleShot(0, app, [Message = String(E.what())] {
-        ShowHandlerException(Exception(Message));
-    });
+    QTimer::singleShot(0, app,
+                       [Message = String(E.what())] { ShowHandlerException(Exception(Message)); });
 }

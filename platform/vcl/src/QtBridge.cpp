@@ -1,13 +1,11 @@
 #include "vcl/QtBridge.h"
 
-QColor ToQColor(TColor Color)
-{
+QColor ToQColor(TColor Color) {
     const std::uint32_t rgb = ColorToRGB(Color);
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-QFont ToQFont(const TFont& Font)
-{
+QFont ToQFont(const TFont& Font) {
     QFont font(QString::fromStdString(Font.Name()));
     // A negative VCL height is the character height in pixels; a positive one the cell height,
     // of which the character takes about seven eighths.
@@ -21,9 +19,10 @@ QFont ToQFont(const TFont& Font)
 }
 
 // Texts are bytes in the system's ANSI code page, which is Latin-1 here.
-QString ToQString(const String& Text)
-{
+QString ToQString(const String& Text) {
     return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
-String FromQString(const QString& Text) { return Text.toLatin1().toStdString(); }
+String FromQString(const QString& Text) {
+    return Text.toLatin1().toStdString();
+}

@@ -5,8 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-std::vector<String> SplitLines(const String& Text)
-{
+std::vector<String> SplitLines(const String& Text) {
     std::vector<String> lines;
     const std::size_t end = std::min(Text.find('\0'), Text.size());
     std::size_t start = 0;
@@ -26,10 +25,11 @@ std::vector<String> SplitLines(const String& Text)
     return lines;
 }
 
-void TStrings::SetText(const String& Text) { Assign(SplitLines(Text)); }
+void TStrings::SetText(const String& Text) {
+    Assign(SplitLines(Text));
+}
 
-void TStrings::LoadFromFile(const String& FileName)
-{
+void TStrings::LoadFromFile(const String& FileName) {
     std::ifstream file(FileName, std::ios::binary);
     if (!file)
         throw EFOpenError(Format("Cannot open file %s", FileName.c_str()));
@@ -39,21 +39,18 @@ void TStrings::LoadFromFile(const String& FileName)
     SetText(text);
 }
 
-String TStrings::Text() const
-{
+String TStrings::Text() const {
     String text;
     for (int i = 0; i < Count(); ++i)
         text += Strings(i) + "\r\n";
     return text;
 }
 
-void TStrings::RaiseIndexError(int Index)
-{
+void TStrings::RaiseIndexError(int Index) {
     throw EStringListError(Format("List index out of bounds (%d)", Index));
 }
 
-String TStringList::Strings(int Index) const
-{
+String TStringList::Strings(int Index) const {
     if (Index < 0 || Index >= Count())
         RaiseIndexError(Index);
     return FLines[static_cast<std::size_t>(Index)];

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-String IntToHex(int Value, int Digits)
-{
+String IntToHex(int Value, int Digits) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%0*X", Digits < 0 ? 0 : Digits, static_cast<unsigned>(Value));
     return buf;
@@ -14,13 +13,11 @@ String IntToHex(int Value, int Digits)
 
 namespace {
 
-[[noreturn]] void RaiseNotInteger(const String& S)
-{
+[[noreturn]] void RaiseNotInteger(const String& S) {
     throw EConvertError("'" + S + "' is not a valid integer value");
 }
 
-int DigitValue(char c)
-{
+int DigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -32,8 +29,7 @@ int DigitValue(char c)
 
 } // namespace
 
-int StrToInt(const String& S)
-{
+int StrToInt(const String& S) {
     std::size_t i = 0;
     while (i < S.size() && (S[i] == ' ' || S[i] == '\t'))
         ++i; // leading blanks are skipped, trailing ones are not
@@ -64,8 +60,7 @@ int StrToInt(const String& S)
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-String Format(const char* Fmt, ...)
-{
+String Format(const char* Fmt, ...) {
     va_list args;
     va_start(args, Fmt);
     va_list again;

@@ -2,8 +2,8 @@
 #include "vcl/Classes.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/eventfd.h>
@@ -33,10 +33,11 @@ struct HandOff {
 };
 std::deque<std::shared_ptr<HandOff>> pendingHandOffs;
 
-bool OnWindowThread(QCoreApplication* App) { return QThread::currentThread() == App->thread(); }
+bool OnWindowThread(QCoreApplication* App) {
+    return QThread::currentThread() == App->thread();
+}
 
-void RunGuarded(const std::function<void()>& Method)
-{
+void RunGuarded(const std::function<void()>& Method) {
     try {
         Method();
     } catch (const std::exception& E) {
@@ -45,8 +46,7 @@ void RunGuarded(const std::function<void()>& Method)
 }
 
 // Runs the oldest waiting call on the window's thread, unless the application is ending.
-void RunNextHandOff()
-{
+void RunNextHandOff() {
     std::shared_ptr<HandOff> handOff;
     {
         std::lock_guard<std::mutex> guard(handOffLock);
@@ -71,23 +71,20 @@ class HandOffWaker {
 public:
     explicit HandOffWaker(QCoreApplication* App)
         : FDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          FNotifier(FDescriptor, QSocketNotifier::Read, App)
-    {
+          FNotifier(FDescriptor, QSocketNotifier::Read, App) {
         if (FDescriptor < 0)
             throw Exception("cannot create the thread hand-off wake-up");
         QObject::connect(&FNotifier, &QSocketNotifier::activated, [this] { Drain(); });
     }
     ~HandOffWaker() { close(FDescriptor); }
 
-    void Wake()
-    {
+    void Wake() {
         const std::uint64_t one = 1;
         (void)!write(FDescriptor, &one, sizeof one);
     }
 
 private:
-    void Drain()
-    {
+    void Drain() {
         std::uint64_t count = 0;
         if (read(FDescriptor, &count, sizeof count) != sizeof count)
             return;
@@ -103,8 +100,7 @@ std::unique_ptr<HandOffWaker> waker;
 QCoreApplication* wakerApplication = nullptr;
 
 // Made on the window's thread, before any thread can hand something over.
-void EnsureWaker(QCoreApplication* App)
-{
+void EnsureWaker(QCoreApplication* App) {
     if (wakerApplication == App)
         return;
     waker = std::make_unique<HandOffWaker>(App);
@@ -117,8 +113,7 @@ void EnsureWaker(QCoreApplication* App)
 
 } // namespace
 
-void SetApplicationEnding()
-{
+void SetApplicationEnding() {
     {
         std::lock_guard<std::mutex> guard(handOffLock);
         applicationEnding = true;
@@ -126,8 +121,7 @@ void SetApplicationEnding()
     handOffDone.notify_all();
 }
 
-bool ApplicationEnding()
-{
+bool ApplicationEnding() {
     std::lock_guard<std::mutex> guard(handOffLock);
     return applicationEnding;
 }
@@ -137,8 +131,7 @@ struct TThread::Runner {
     std::thread Thread;
 };
 
-TThread::TThread(bool CreateSuspended) : FRunner(std::make_unique<Runner>())
-{
+TThread::TThread(bool CreateSuspended) : FRunner(std::make_unique<Runner>()) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         throw Exception("TThread needs the application object");
@@ -149,8 +142,7 @@ TThread::TThread(bool CreateSuspended) : FRunner(std::make_unique<Runner>())
     QTimer::singleShot(0, app, [this] { Start(); });
 }
 
-TThread::~TThread()
-{
+TThread::~TThread() {
     if (FRunner->Thread.joinable()) {
         Terminate();
         if (FRunner->Thread.get_id() == std::this_thread::get_id())
@@ -160,8 +152,7 @@ TThread::~TThread()
     }
 }
 
-void TThread::Start()
-{
+void TThread::Start() {
     std::lock_guard<std::mutex> starting(FRunner->Starting);
     if (FRunner->Thread.joinable())
         return;
@@ -175,8 +166,7 @@ void TThread::Start()
     });
 }
 
-bool TThread::Synchronize(const std::function<void()>& Method)
-{
+bool TThread::Synchronize(const std::function<void()>& Method) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || ApplicationEnding())
         return false;
@@ -197,6 +187,7 @@ bool TThread::Synchronize(const std::function<void()>& Method)
     }
     waker->Wake();
     std::unique_lock<std::mutex> wait(handOffLock);
-    handOffDone.wait(wait, [&] { return handOff->Done || (applicationEnding && !handOff->Started); });
+    handOffDone.wait(wait,
+                     [&] { return handOff->Done || (applicationEnding && !handOff->Started); });
     return handOff->Done;
 }
