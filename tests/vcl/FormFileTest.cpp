@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using TKind = TStoredValue::TKind;
@@ -72,6 +74,8 @@ struct BrokenLayout {
     const char* Text;
     const char* Message;
 };
+
+void PrintTo(const BrokenLayout& Layout, std::ostream* Out) { *Out << Layout.Message; }
 
 class FormFileErrorTest : public testing::TestWithParam<BrokenLayout> {};
 
