@@ -1,0 +1,41 @@
+#include "ProcessStat.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ProcFile(pid_t Pid, const char* Name) {
+    const std::string path = "/proc/" + std::to_string(Pid) + "/" + Name;
+    std::ifstream file(path);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+double CpuSeconds(pid_t Pid) {
+    // The command name in parentheses may hold spaces; the fields after it are plain numbers,
+    // starting with field 3 (state). utime and stime are fields 14 and 15.
+    const std::string stat = ProcFile(Pid, "stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    const std::vector<std::string> values{std::istream_iterator<std::string>(fields),
+                                          std::istream_iterator<std::string>()};
+    const double ticks = std::stod(values.at(11)) + std::stod(values.at(12));
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::uint64_t ResidentBytes(pid_t Pid) {
+    std::istringstream status(ProcFile(Pid, "status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoull(line.substr(6)) * 1024; // in kB
+    throw std::runtime_error("no VmRSS for process " + std::to_string(Pid));
+}

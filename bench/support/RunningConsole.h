@@ -1,0 +1,27 @@
+// The program ba-console running on Qt's offscreen platform, started in a folder of its own whose
+// comm.ini names the device. It is stopped when the object goes.
+#pragma once
+
+#include "ChildProcess.h"
+#include "ConsoleFolder.h"
+
+#include <chrono>
+#include <string>
+
+class RunningConsole {
+public:
+    explicit RunningConsole(const std::string& DevicePath);
+
+    pid_t Pid() const { return FProgram.Pid(); }
+
+    // Waits until the program holds the device open and has had a moment to start its receiver;
+    // throws std::runtime_error when it does not within a few seconds.
+    void WaitUntilLinked();
+
+private:
+    bool HoldsDevice() const;
+
+    std::string FDevicePath;
+    ConsoleFolder FFolder;
+    ChildProcess FProgram;
+};
