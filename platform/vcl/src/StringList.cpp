@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 std::vector<String> SplitLines(const String& Text) {
     std::vector<String> lines;
@@ -29,14 +30,27 @@ void TStrings::SetText(const String& Text) {
     Assign(SplitLines(Text));
 }
 
-void TStrings::LoadFromFile(const String& FileName) {
+namespace {
+
+// The whole file; nothing when it cannot be opened or read. A folder opens but cannot be read.
+std::optional<String> FileText(const String& FileName) {
     std::ifstream file(FileName, std::ios::binary);
     if (!file)
+        return std::nullopt;
+    try {
+        return String((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt; // the stream buffer reports a failed read this way
+    }
+}
+
+} // namespace
+
+void TStrings::LoadFromFile(const String& FileName) {
+    const std::optional<String> text = FileText(FileName);
+    if (!text)
         throw EFOpenError(Format("Cannot open file %s", FileName.c_str()));
-    String text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        throw EFOpenError(Format("Cannot open file %s", FileName.c_str()));
-    SetText(text);
+    SetText(*text);
 }
 
 String TStrings::Text() const {
