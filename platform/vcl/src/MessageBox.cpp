@@ -15,5 +15,6 @@ void ShowMessageBox(TMessageIcon Icon, const String& Text) {
     }
     QMessageBox box(Icon == TMessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
                     ToQString(Application->Title()), ToQString(Text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText); // a message quoting a file's line shows it as it is
     box.exec();
 }
