@@ -1,0 +1,191 @@
+#include "ConsoleModel.h"
+
+#include <cstdio>
+
+namespace {
+
+// What a panel of the given number of digits keeps of a value: the last digits of its magnitude.
+std::int64_t Shown(std::int64_t Value, int Digits) {
+    std::int64_t modulus = 1;
+    for (int i = 0; i < Digits; ++i)
+        modulus *= 10;
+    const std::int64_t rest = Value % modulus;
+    return rest < 0 ? -rest : rest;
+}
+
+std::string Hex(unsigned Value) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02X", Value);
+    return digits;
+}
+
+// Lines end at CR LF, a lone CR or a lone LF; a NUL ends the text; a break at the very end adds
+// no empty line.
+std::vector<std::string> TextLines(const std::string& Text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;
+    for (std::size_t i = 0; i < Text.size() && Text[i] != '\0'; ++i) {
+        if (Text[i] == '\r' || Text[i] == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
+                ++i;
+            continue;
+        }
+        line += Text[i];
+        open = true;
+    }
+    if (open)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+ConsoleModel::ConsoleModel(std::vector<BillSwitch> Switches) : FSwitches(std::move(Switches)) {}
+
+EventEffects ConsoleModel::Apply(const Event& E) {
+    FEffects = {FLog.size(), {}, {}};
+    if (const auto* received = std::get_if<Received>(&E))
+        Receive(received->Batch);
+    else if (const auto* clicked = std::get_if<Clicked>(&E))
+        Click(clicked->Button);
+    else if (const auto* flipped = std::get_if<SwitchFlipped>(&E))
+        FSwitches[flipped->BillType - 1].Checked = !FSwitches[flipped->BillType - 1].Checked;
+    else if (const auto* chosen = std::get_if<EscrowSettingChosen>(&E))
+        FEscrowSetting = chosen->ItemIndex;
+    else if (const auto* caption = std::get_if<CaptionSet>(&E)) {
+        FSwitches[caption->BillType - 1].Caption = caption->Caption;
+        FSwitches[caption->BillType - 1].Value = caption->Value;
+    } else
+        FReadme = std::get<ReadmeWritten>(E).Text;
+    return FEffects;
+}
+
+// An 0x81 takes the byte after it as its type byte, in the same batch or as the first byte of
+// the next; that byte is then handled as a code of its own as well.
+void ConsoleModel::Receive(const Bytes& Batch) {
+    FView.LinkShown = true;
+    for (const std::uint8_t byte : Batch) {
+        if (FEscrowReportHeld) {
+            FEscrowReportHeld = false;
+            DecideEscrow(byte);
+        }
+        if (byte == 0x81)
+            FEscrowReportHeld = true;
+        else
+            HandleCode(byte);
+    }
+}
+
+void ConsoleModel::HandleCode(std::uint8_t Code) {
+    const bool known = Code == 0x10 || Code == 0x11 || (Code >= 0x20 && Code <= 0x29) ||
+                       Code == 0x2F || Code == 0x80 || Code == 0x8F;
+    if (!known)
+        return;
+    FLog.push_back("Receive [0x" + Hex(Code) + "]");
+    if (Code == 0x10) {
+        DisableDecision();
+        FView.CreditCount =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(FView.CreditCount) + 1);
+        FView.CountShown = Shown(FView.CreditCount, 3);
+        FView.EscrowShown = 0;
+        FView.CreditShown = Shown(FView.CreditShown + FView.BillValue, 8);
+    } else if (Code == 0x11) {
+        DisableDecision();
+        FView.EscrowShown = 0;
+    } else if (Code >= 0x20 && Code <= 0x29 && FView.EscrowActive == 1) {
+        FView.EscrowShown = 0;
+        FView.EscrowActive = 0;
+        DisableDecision();
+    } else if (Code == 0x80 || Code == 0x8F) {
+        Send(0x02);
+        FView.ToggleCaption = "Enable";
+    }
+}
+
+void ConsoleModel::DecideEscrow(std::uint8_t TypeByte) {
+    const unsigned low = TypeByte & 0x0F;
+    FLog.push_back("Receive [0x81][0x" + Hex(low) + "]");
+    FView.EscrowActive = 1;
+    const BillSwitch& bill = FSwitches[low];
+    if (!bill.Checked) {
+        Send(0x0F);
+        return;
+    }
+    if (!bill.Value) {
+        FEffects.Messages.push_back("'" + bill.Caption + "' is not a valid integer value");
+        return;
+    }
+    FView.BillValue = *bill.Value;
+    FView.EscrowShown = Shown(FView.BillValue, 5);
+    if (FEscrowSetting == 1) {
+        Send(0x02);
+        return;
+    }
+    FView.DecisionPending = 1;
+    FView.AcceptEnabled = true;
+    FView.RejectEnabled = true;
+}
+
+void ConsoleModel::Click(Command Button) {
+    switch (Button) {
+    case Command::Readme:
+        ShowReadme();
+        return;
+    case Command::ClearMemo:
+        FLog.clear();
+        FEffects.UntouchedLines = 0;
+        return;
+    case Command::Toggle: {
+        const bool disabling = FView.ToggleCaption == "Disable BA";
+        FView.ToggleCaption = disabling ? "Enable BA" : "Disable BA";
+        Send(disabling ? 0x3E : 0x5E);
+        return;
+    }
+    case Command::Accept:
+        if (!FView.AcceptEnabled || FView.DecisionPending != 1)
+            return; // a disabled button takes no click
+        FView.DecisionPending = 0;
+        FView.EscrowActive = 0;
+        Send(0x02);
+        return;
+    case Command::Reject:
+        if (!FView.RejectEnabled || FView.DecisionPending != 1)
+            return;
+        FView.DecisionPending = 0;
+        Send(0x0F);
+        return;
+    case Command::ClearCredit:
+        FView.CountShown = 0;
+        return;
+    case Command::Reset:
+        FView.DecisionPending = 0;
+        if (FView.EscrowActive == 1)
+            FView.EscrowShown = 0; // the reset returns the bill held in escrow
+        Send(0x30);
+        return;
+    }
+}
+
+void ConsoleModel::ShowReadme() {
+    if (!FReadme) {
+        FEffects.Messages.push_back("Cannot open file readme.txt");
+        return;
+    }
+    FLog = TextLines(*FReadme);
+    FEffects.UntouchedLines = 0;
+}
+
+void ConsoleModel::Send(std::uint8_t Code) {
+    FEffects.Sent.push_back(Code);
+    const bool toggle = Code == 0x3E || Code == 0x5E;
+    FLog.push_back(std::string(toggle ? "Send " : "Send      ") + "[0x" + Hex(Code) + "]");
+}
+
+void ConsoleModel::DisableDecision() {
+    FView.AcceptEnabled = false;
+    FView.RejectEnabled = false;
+}

@@ -1,0 +1,206 @@
+#include "ConsoleUnderTest.h"
+
+#include "PortOps.h"
+#include "TransactionState.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QAbstractButton>
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::vector<std::string> messages;
+
+[[noreturn]] void Fail(const std::string& What) {
+    std::fprintf(stderr, "handling fuzzer: %s\n", What.c_str());
+    std::abort();
+}
+
+void WriteFile(const std::filesystem::path& Path, const std::string& Text) {
+    std::ofstream(Path, std::ios::binary) << Text;
+}
+
+std::set<pid_t> Threads() {
+    std::set<pid_t> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        threads.insert(std::stoi(task.path().filename().string()));
+    return threads;
+}
+
+// The receiver starts once the window's thread serves its events.
+pid_t StartedReceiver(const std::set<pid_t>& Before) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+        for (const pid_t thread : Threads())
+            if (!Before.count(thread))
+                return thread;
+        std::this_thread::sleep_for(1ms);
+    }
+    Fail("the receiver did not start");
+}
+
+void StartApplication() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    Application->Initialize();
+    SetHandlerExceptionHook([](const std::exception& E) { messages.push_back(E.what()); });
+}
+
+std::string BillValues(const std::vector<BillSwitch>& Switches) {
+    std::string text;
+    for (const BillSwitch& bill : Switches)
+        text += bill.Caption + "\r\n";
+    return text;
+}
+
+TControl* ButtonOf(Command C) {
+    TControl* const buttons[] = {Form1->BitBtn4, Form1->BitBtn1, Form1->BitBtn5, Form1->BitBtn6,
+                                 Form1->BitBtn7, Form1->BitBtn8, Form1->Button1};
+    return buttons[static_cast<int>(C)];
+}
+
+// As the operator clicks: a disabled button takes no click.
+void ClickWidget(TControl* Control) {
+    auto* button = qobject_cast<QAbstractButton*>(Control->Widget());
+    if (!button)
+        Fail("a control without a button widget");
+    button->click();
+}
+
+} // namespace
+
+ConsoleUnderTest::ConsoleUnderTest(const std::vector<BillSwitch>& Switches) {
+    char folder[] = "/tmp/ba-fuzz-XXXXXX";
+    if (!mkdtemp(folder))
+        Fail("no temporary folder");
+    FFolder = folder;
+    WriteFile(FFolder / "comm.ini",
+              "[Port]\r\nPort=" + FDevice.SlavePath() + "\r\nMode=9600,n,8,1\r\n");
+    WriteFile(FFolder / "BILLVALUE.TXT", BillValues(Switches));
+    std::filesystem::current_path(FFolder);
+    StartApplication();
+    const std::set<pid_t> before = Threads();
+    Application->CreateForm(Form1);
+    if (PortHandle == nullptr || PortHandle == INVALID_HANDLE_VALUE || !messages.empty())
+        Fail("start-up did not open the port");
+    FReceiver = StartedReceiver(before);
+}
+
+ConsoleUnderTest::~ConsoleUnderTest() {
+    ClosePort(PortHandle);
+    const auto task = std::filesystem::path("/proc/self/task") / std::to_string(FReceiver);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::filesystem::exists(task) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    std::error_code ignored;
+    std::filesystem::remove_all(FFolder, ignored);
+}
+
+void ConsoleUnderTest::Reset(const std::vector<BillSwitch>& Switches) {
+    ForgetHeldEscrowReport();
+    for (int type = 1; type <= BillTypes; ++type) {
+        BillTypeSwitch(*Form1, type)->SetCaption(Switches[type - 1].Caption);
+        BillTypeSwitch(*Form1, type)->SetChecked(Switches[type - 1].Checked);
+    }
+    Form1->RadioGroup1->SetItemIndex(0);
+    Form1->Memo1->Lines()->Clear();
+    Form1->Label2->SetColor(clRed);
+    Form1->Label2->SetCaption("No Link");
+    Form1->BitBtn5->SetCaption("Disable BA");
+    Form1->BitBtn6->SetEnabled(false);
+    Form1->BitBtn7->SetEnabled(false);
+    for (TDigitsPanel* panel : {Form1->DigitsPanel1, Form1->DigitsPanel2, Form1->DigitsPanel3})
+        panel->SetValue(0);
+    DecisionPending = 0;
+    BillValue = 0;
+    EscrowActive = 0;
+    CreditCount = 0;
+    WriteReadme(std::nullopt);
+    messages.clear();
+}
+
+// An 0x81 that ended the last input's final batch waits for its type byte: one byte that is no
+// code lets it go, with every switch off, so that it sends exactly one 0x0F.
+void ConsoleUnderTest::ForgetHeldEscrowReport() {
+    for (int type = 1; type <= BillTypes; ++type)
+        BillTypeSwitch(*Form1, type)->SetChecked(false);
+    const int lines = LogCount();
+    const std::uint8_t noCode = 0x00;
+    HandleReceived(&noCode, 1);
+    if (LogCount() != lines && TakeSent(1).size() != 1)
+        Fail("the held escrow report was not answered");
+    QCoreApplication::processEvents();
+}
+
+void ConsoleUnderTest::Apply(const Event& E) {
+    if (const auto* received = std::get_if<Received>(&E))
+        HandleReceived(received->Batch.data(), static_cast<int>(received->Batch.size()));
+    else if (const auto* clicked = std::get_if<Clicked>(&E))
+        ClickWidget(ButtonOf(clicked->Button));
+    else if (const auto* flipped = std::get_if<SwitchFlipped>(&E))
+        ClickWidget(BillTypeSwitch(*Form1, flipped->BillType));
+    else if (const auto* chosen = std::get_if<EscrowSettingChosen>(&E))
+        Form1->RadioGroup1->SetItemIndex(chosen->ItemIndex);
+    else if (const auto* caption = std::get_if<CaptionSet>(&E))
+        BillTypeSwitch(*Form1, caption->BillType)->SetCaption(caption->Caption);
+    else
+        WriteReadme(std::get<ReadmeWritten>(E).Text);
+    QCoreApplication::processEvents(); // messages queued by the handling are shown now
+}
+
+ConsoleView ConsoleUnderTest::View() const {
+    ConsoleView view;
+    view.EscrowActive = EscrowActive;
+    view.DecisionPending = DecisionPending;
+    view.BillValue = BillValue;
+    view.CreditCount = CreditCount;
+    view.AcceptEnabled = Form1->BitBtn6->Enabled();
+    view.RejectEnabled = Form1->BitBtn7->Enabled();
+    view.ToggleCaption = Form1->BitBtn5->Caption();
+    view.CountShown = Form1->DigitsPanel1->Value();
+    view.EscrowShown = Form1->DigitsPanel2->Value();
+    view.CreditShown = Form1->DigitsPanel3->Value();
+    view.LinkShown = Form1->Label2->Caption() == "Linking Now" && Form1->Label2->Color() == clGreen;
+    return view;
+}
+
+int ConsoleUnderTest::LogCount() const {
+    return Form1->Memo1->Lines()->Count();
+}
+
+std::string ConsoleUnderTest::LogLine(int Index) const {
+    return Form1->Memo1->Lines()->Strings(Index);
+}
+
+Bytes ConsoleUnderTest::TakeSent(std::size_t Count) {
+    return Count == 0 ? Bytes{} : FDevice.ReadExactly(Count, 10s);
+}
+
+Bytes ConsoleUnderTest::TakeUnexpected() {
+    return FDevice.ReadAvailable(0ms);
+}
+
+std::vector<std::string> ConsoleUnderTest::TakeMessages() {
+    return std::exchange(messages, {});
+}
+
+void ConsoleUnderTest::WriteReadme(const std::optional<std::string>& Text) {
+    if (Text)
+        WriteFile(FFolder / "readme.txt", *Text);
+    else
+        std::filesystem::remove(FFolder / "readme.txt");
+}

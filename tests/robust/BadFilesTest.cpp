@@ -1,0 +1,354 @@
+// Start-up with bad "comm.ini" and "BILLVALUE.TXT" files: folders, junk, NULs, huge files, huge
+// lines, numbers past 32 bits, signs, blanks, lone CRs. Each case runs the start-up probe of
+// tests/console in a folder of its own, next to a pseudo-terminal that plays the device; it must
+// end with the described message or behaviour, never with a crash or a hang.
+#include "ChildProcess.h"
+#include "Junk.h"
+#include "PtyFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Captions = std::vector<std::string>;
+
+// A file of the start-up folder: its bytes (made when the case runs, as some are large), with
+// @PORT@ standing for the device's path; or a folder of that name.
+struct File {
+    enum { Folder, Text } Kind;
+    std::function<std::string()> Bytes;
+};
+
+File Folder() {
+    return {File::Folder, nullptr};
+}
+File Literal(std::string Bytes) {
+    return {File::Text, [Bytes] { return Bytes; }};
+}
+File Made(std::function<std::string()> Make) {
+    return {File::Text, std::move(Make)};
+}
+
+struct Message {
+    std::string Icon; // "stop" or "none"
+    std::string Text;
+    friend bool operator==(const Message&, const Message&) = default;
+    friend void PrintTo(const Message& M, std::ostream* Out) {
+        *Out << M.Icon << " \"" << M.Text << "\"";
+    }
+};
+
+struct BadFileCase {
+    const char* Name;
+    File CommIni;
+    File BillValues;
+    std::vector<Message> Messages;
+    std::function<Captions()> Expected; // none when the process ends before the window exists
+    bool Linked;
+    int ExitCode;
+};
+
+void PrintTo(const BadFileCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+Captions JunkLines() {
+    Captions lines;
+    for (unsigned n = 1; n <= 16; ++n)
+        lines.push_back(JunkLine(40 + n, n));
+    return lines;
+}
+
+std::string Joined(const Captions& Lines, const std::string& Break) {
+    std::string text;
+    for (const std::string& line : Lines)
+        text += line + Break;
+    return text;
+}
+
+Captions Designed() {
+    Captions captions;
+    for (int n = 1; n <= 16; ++n)
+        captions.push_back(std::to_string(n));
+    return captions;
+}
+
+// The designed captions with the first ones replaced.
+std::function<Captions()> From(std::function<Captions()> First) {
+    return [First] {
+        Captions captions = Designed();
+        const Captions first = First();
+        std::copy(first.begin(), first.end(), captions.begin());
+        return captions;
+    };
+}
+
+std::function<Captions()> From(Captions First) {
+    return From([First] { return First; });
+}
+
+constexpr std::size_t FiftyMegabytes = 50u << 20;
+const std::string PortLine = "Port=@PORT@\r\n";
+const std::string SettingsLine = "Baud=9600,n,8,1\r\n";
+const std::string GoodCommIni = "[Port]\r\n" + PortLine + SettingsLine;
+const Captions Values = {"10",   "20",    "50",    "100",   "200", "500", "1000", "2000",
+                         "5000", "10000", "20000", "50000", "1",   "2",   "5",    "99999"};
+const File GoodBillValues = Literal(Joined(Values, "\r\n"));
+const Message OpenError{"none", "The COM1 open error !"};
+
+Message Stop(const std::string& Text) {
+    return {"stop", Text};
+}
+
+File CommIniWithSettings(const std::string& Settings) {
+    return Literal("[Port]\r\n" + PortLine + "Baud=" + Settings + "\r\n");
+}
+
+const BadFileCase Cases[] = {
+    {"CommIniIsAFolder",
+     Folder(),
+     GoodBillValues,
+     {Stop("Cannot open file comm.ini.")},
+     Designed,
+     false,
+     0},
+    {"CommIniOfJunkOnOneLine",
+     Made([] { return JunkLine(4096, 1); }),
+     GoodBillValues,
+     {Stop("List index out of bounds (1)")},
+     Designed,
+     false,
+     0},
+    {"CommIniWithANulInLineTwo",
+     Literal(std::string("[Port]\r\nPo\0rt=@PORT@\r\n", 21) + SettingsLine),
+     GoodBillValues,
+     {Stop("List index out of bounds (2)")},
+     Designed,
+     false,
+     0},
+    {"CommIniStartingWithANul",
+     Literal(std::string("\0", 1) + GoodCommIni),
+     GoodBillValues,
+     {Stop("List index out of bounds (1)")},
+     Designed,
+     false,
+     0},
+    {"CommIniOfTwoLinesWithLoneCarriageReturns",
+     Literal("[Port]\rPort=@PORT@\r"),
+     GoodBillValues,
+     {Stop("List index out of bounds (2)")},
+     Designed,
+     false,
+     0},
+    {"CommIniWithAFiftyMegabyteFirstLine",
+     Made([] { return std::string(FiftyMegabytes, 'x') + "\r\n" + PortLine + SettingsLine; }),
+     GoodBillValues,
+     {},
+     From(Values),
+     true,
+     0},
+    {"CommIniOfThreeJunkLines",
+     Made([] {
+         return Joined({JunkLine(300, 2), JunkLine(300, 3), JunkLine(300, 4)}, "\r\n");
+     }),
+     GoodBillValues,
+     {OpenError},
+     nullptr,
+     false,
+     1},
+    {"PortNameOf100000Characters",
+     Literal("[Port]\r\nPort=" + std::string(100000, 'A') + "\r\n" + SettingsLine),
+     GoodBillValues,
+     {OpenError},
+     nullptr,
+     false,
+     1},
+    {"PortNameOfARegularFile",
+     Literal("[Port]\r\nPort=BILLVALUE.TXT\r\n" + SettingsLine),
+     GoodBillValues,
+     {OpenError},
+     nullptr,
+     false,
+     1},
+    {"SettingsOf100000Characters",
+     CommIniWithSettings(std::string(100000, '9')),
+     GoodBillValues,
+     {},
+     From(Values),
+     true,
+     0},
+    {"SettingsPast32Bits",
+     CommIniWithSettings("99999999999999999999,n,8,1"),
+     GoodBillValues,
+     {},
+     From(Values),
+     true,
+     0},
+    {"SettingsWithASign",
+     CommIniWithSettings("-9600,n,8,1"),
+     GoodBillValues,
+     {},
+     From(Values),
+     true,
+     0},
+    {"SettingsOfBlanks", CommIniWithSettings("     "), GoodBillValues, {}, From(Values), true, 0},
+    {"BillValuesIsAFolder",
+     Literal(GoodCommIni),
+     Folder(),
+     {Stop("Cannot open file BILLVALUE.TXT.")},
+     Designed,
+     false,
+     0},
+    {"BillValuesEmpty", Literal(GoodCommIni), Literal(""), {}, Designed, true, 0},
+    {"BillValuesOfOneLine", Literal(GoodCommIni), Literal("7"), {}, From({"7"}), true, 0},
+    {"BillValuesOfTwoLines",
+     Literal(GoodCommIni),
+     Literal("7\r\n8\r\n"),
+     {},
+     From({"7", "8"}),
+     true,
+     0},
+    {"BillValuesOfJunk",
+     Literal(GoodCommIni),
+     Made([] { return Joined(JunkLines(), "\n"); }),
+     {},
+     JunkLines,
+     true,
+     0},
+    {"BillValuesStartingWithANul",
+     Literal(GoodCommIni),
+     Literal(std::string("\0", 1) + Joined(Values, "\r\n")),
+     {},
+     Designed,
+     true,
+     0},
+    {"BillValuesOfFiftyMegabytes",
+     Literal(GoodCommIni),
+     Made([] {
+         std::string text = Joined(Values, "\r\n");
+         while (text.size() < FiftyMegabytes)
+             text += "123456789\r\n";
+         return text;
+     }),
+     {},
+     From(Values),
+     true,
+     0},
+    {"BillValueOf100000Characters",
+     Literal(GoodCommIni),
+     Literal(std::string(100000, '7') + "\r\n8\r\n"),
+     {},
+     From({std::string(100000, '7'), "8"}),
+     true,
+     0},
+    {"BillValueOfFiftyMegabytesOnOneLine",
+     Literal(GoodCommIni),
+     Made([] { return std::string(FiftyMegabytes, '5'); }),
+     {},
+     From([] { return Captions{std::string(FiftyMegabytes, '5')}; }),
+     true,
+     0},
+    {"BillValuesPast32BitsSignedAndBlank",
+     Literal(GoodCommIni),
+     Literal("4294967296\r\n-2147483649\r\n+5\r\n-0\r\n  7\r\n8  \r\n\r\n \r\n\t9\r\n"),
+     {},
+     From({"4294967296", "-2147483649", "+5", "-0", "  7", "8  ", "", " ", "\t9"}),
+     true,
+     0},
+    {"BillValuesWithLoneCarriageReturnsAndMixedBreaks",
+     Literal(GoodCommIni),
+     Literal("1\r2\r\r\n3\n\n4\n\r5"),
+     {},
+     From({"1", "2", "", "3", "", "4", "", "5"}),
+     true,
+     0},
+};
+
+struct ProbeReport {
+    std::vector<Message> Messages;
+    Captions Shown;
+    std::string Link;
+};
+
+// "box <icon> <title> <text>", "caption <n> <text>" and "link <up|down>", split by tabs; a text
+// is the rest of its line, tabs included.
+ProbeReport Parse(const std::string& Output) {
+    ProbeReport report;
+    std::istringstream lines(Output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind, first, second;
+        std::getline(fields, kind, '\t');
+        std::getline(fields, first, '\t');
+        if (kind == "box") {
+            std::getline(fields, second, '\t');
+            report.Messages.push_back(
+                {first, line.substr(kind.size() + first.size() + second.size() + 3)});
+        } else if (kind == "caption") {
+            report.Shown.push_back(line.substr(kind.size() + first.size() + 2));
+        } else if (kind == "link") {
+            report.Link = first;
+        }
+    }
+    return report;
+}
+
+class BadFileTest : public testing::TestWithParam<BadFileCase> {
+protected:
+    void SetUp() override {
+        Folder = std::filesystem::temp_directory_path() /
+                 ("ba-bad-files-" + std::to_string(getpid()) + "-" + GetParam().Name);
+        std::filesystem::create_directories(Folder);
+    }
+
+    void TearDown() override { std::filesystem::remove_all(Folder); }
+
+    void Put(const char* Name, const File& F) {
+        if (F.Kind == File::Folder)
+            std::filesystem::create_directory(Folder / Name);
+        if (F.Kind != File::Text)
+            return;
+        std::string bytes = F.Bytes();
+        if (const std::size_t at = bytes.find("@PORT@"); at != std::string::npos)
+            bytes.replace(at, 6, Device.SlavePath());
+        std::ofstream(Folder / Name, std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path Folder;
+    PtyFixture Device;
+};
+
+TEST_P(BadFileTest, EndsInTheDescribedMessageAndState) {
+    const BadFileCase& expected = GetParam();
+    Put("comm.ini", expected.CommIni);
+    Put("BILLVALUE.TXT", expected.BillValues);
+
+    ChildProcess probe(BA_STARTUP_PROBE, {},
+                       {.Folder = Folder.string(), .Environment = {"QT_QPA_PLATFORM=offscreen"}});
+    const std::optional<int> exitCode = probe.Wait(120s);
+    ASSERT_TRUE(exitCode) << "start-up did not end";
+    const ProbeReport report = Parse(probe.Output());
+
+    EXPECT_EQ(*exitCode, expected.ExitCode);
+    EXPECT_EQ(report.Messages, expected.Messages);
+    if (!expected.Expected) {
+        EXPECT_TRUE(report.Shown.empty()) << "the process ended before the window existed";
+        return;
+    }
+    EXPECT_TRUE(report.Shown == expected.Expected()) << "the switch captions";
+    EXPECT_EQ(report.Link, expected.Linked ? "up" : "down");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<BadFileCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+} // namespace

@@ -1,0 +1,96 @@
+// A bill whose value line, and so its switch caption, is not a 32-bit integer: numbers past 32
+// bits, signs, blanks, junk, 100,000 digits. Such a bill is told to the operator in a stop box
+// ("'<caption>' is not a valid integer value.", as plain text even where it looks like markup),
+// nothing is sent for it and its state stays as it was; the codes after it are handled all the
+// same. A caption that converts is taken as usual.
+#include "ConsoleRig.h"
+#include "Junk.h"
+
+#include "TransactionState.h"
+
+#include <optional>
+
+namespace {
+
+struct CaptionCase {
+    const char* Name;
+    std::string Caption;
+    std::optional<std::int32_t> Value; // none: not an integer
+};
+
+void PrintTo(const CaptionCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+const CaptionCase Cases[] = {
+    {"LargestInteger", "2147483647", 2147483647},
+    {"SmallestInteger", "-2147483648", -2147483647 - 1},
+    {"PlusSign", "+5", 5},
+    {"MinusZero", "-0", 0},
+    {"LeadingBlanks", "  7", 7},
+    {"OnePastTheLargest", "2147483648", std::nullopt},
+    {"OneBelowTheSmallest", "-2147483649", std::nullopt},
+    {"ThirtyTwoBitsUnsigned", "4294967296", std::nullopt},
+    {"TwentyDigits", "99999999999999999999", std::nullopt},
+    {"TrailingBlank", "8 ", std::nullopt},
+    {"Empty", "", std::nullopt},
+    {"Blank", " ", std::nullopt},
+    {"SignOnly", "-", std::nullopt},
+    {"Exponent", "1e3", std::nullopt},
+    {"Junk", JunkLine(30, 7), std::nullopt},
+    {"Markup", "<b>5</b>", std::nullopt},
+    {"HundredThousandDigits", std::string(100000, '1'), std::nullopt},
+};
+
+// Bill type 3 takes the caption from the third line of "BILLVALUE.TXT".
+class BillValueCaptionTest : public ConsoleRig, public testing::WithParamInterface<CaptionCase> {
+protected:
+    BillValueCaptionTest() { BillValues = "100\r\n200\r\n" + GetParam().Caption + "\r\n"; }
+
+    void SetUp() override {
+        ConsoleRig::SetUp();
+        Boxes = std::make_unique<MessageBoxRecorder>([this](const RecordedBox&) {
+            const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ShownAsPlainText.push_back(box && box->textFormat() == Qt::PlainText);
+        });
+    }
+
+    std::vector<bool> ShownAsPlainText;
+};
+
+// The recorder reads a box's text back as UTF-8; the console's texts are Latin-1.
+std::string AsRecorded(const std::string& Latin1) {
+    return QString::fromLatin1(Latin1.data(), static_cast<qsizetype>(Latin1.size())).toStdString();
+}
+
+TEST_P(BillValueCaptionTest, IsTakenOrToldAndTheNextCodesAreHandled) {
+    const CaptionCase& c = GetParam();
+    ASSERT_EQ(Form1->CheckBox3->Caption(), c.Caption);
+    Form1->CheckBox3->SetChecked(true);
+    Device({0x81, 0x42, 0x2F});
+    Device({0x80});
+
+    EXPECT_EQ(Log(), (Lines{"Receive [0x81][0x02]", "Receive [0x2F]", "Receive [0x80]",
+                            "Send      [0x02]"}));
+    EXPECT_EQ(Wire(), (Bytes{0x02})) << "only the answer to 0x80: the bill waits for the operator";
+    EXPECT_EQ(EscrowActive, 1);
+    EXPECT_EQ(BillValue, c.Value.value_or(0));
+    EXPECT_EQ(DecisionPending, c.Value ? 1 : 0);
+    EXPECT_EQ(Form1->BitBtn6->Enabled(), c.Value.has_value());
+    if (c.Value) {
+        EXPECT_TRUE(Boxes->Boxes().empty());
+        return;
+    }
+    ASSERT_EQ(Boxes->Boxes().size(), 1u);
+    EXPECT_EQ(Boxes->Boxes()[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(Boxes->Boxes()[0].Text ==
+                AsRecorded("'" + c.Caption + "' is not a valid integer value."));
+    EXPECT_EQ(ShownAsPlainText, std::vector<bool>{true});
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, BillValueCaptionTest, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<CaptionCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+} // namespace

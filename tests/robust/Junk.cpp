@@ -1,0 +1,13 @@
+#include "Junk.h"
+
+#include <random>
+
+std::string JunkLine(std::size_t Length, unsigned Seed) {
+    std::mt19937 random(Seed);
+    std::uniform_int_distribution<int> byte(1, 255);
+    std::string junk;
+    while (junk.size() < Length)
+        if (const char c = static_cast<char>(byte(random)); c != '\r' && c != '\n')
+            junk += c;
+    return junk;
+}

@@ -1,0 +1,104 @@
+// The program under faults of the serial line: the device vanishes in the middle of a run, floods
+// garbage, or stalls in the middle of a burst, and an escrow report's 0x81 arrives just before a
+// long pause. The console keeps running, does not keep a processor busy, answers what it is sent
+// once the line works, and still ends at once with 0 when its window is closed.
+#include "RunningConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr auto Pause = 2000ms;
+constexpr auto ReplyBound = 10s;
+
+class SerialFaultTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Display = std::make_unique<PrivateDisplay>(); }
+    static void TearDownTestSuite() { Display.reset(); }
+
+    void SetUp() override { Console = std::make_unique<RunningConsole>(*Display); }
+    void TearDown() override { Console.reset(); }
+
+    PtyFixture& Device() { return Console->Device(); }
+
+    // Reads the console's replies until the line has been quiet for a while.
+    void DrainReplies() {
+        while (!Device().ReadAvailable(500ms).empty()) {
+        }
+    }
+
+    void ExpectIdleWhile(std::chrono::milliseconds Period, const char* What) {
+        const double used = ProcessorTimeOver(*Console, Period).count();
+        const double period = std::chrono::duration<double>(Period).count();
+        EXPECT_LT(used, IdleShare * period) << "the console keeps a processor busy " << What;
+    }
+
+    void ExpectAnswersAPowerUpReport() {
+        Device().Write({0x80});
+        EXPECT_EQ(Device().ReadExactly(1, ReplyBound), (Bytes{0x02}));
+    }
+
+    void ExpectRunningAndClosedWithZero() {
+        EXPECT_TRUE(Console->Running());
+        EXPECT_EQ(Console->Close(), 0);
+    }
+
+    static inline std::unique_ptr<PrivateDisplay> Display;
+    std::unique_ptr<RunningConsole> Console;
+};
+
+TEST_F(SerialFaultTest, DeviceVanishingInTheMiddleOfABurst) {
+    ExpectAnswersAPowerUpReport();
+    Device().Write({0x2F, 0x80, 0x2F}); // the read of this burst is still going on
+    Device().HangUp();
+    ExpectIdleWhile(Pause, "once its device has gone");
+    ExpectRunningAndClosedWithZero();
+}
+
+TEST_F(SerialFaultTest, FloodOfGarbage) {
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> byte(0, 255);
+    const auto floodEnds = std::chrono::steady_clock::now() + 1s;
+    while (std::chrono::steady_clock::now() < floodEnds) {
+        Bytes garbage(64);
+        for (std::uint8_t& b : garbage)
+            b = static_cast<std::uint8_t>(byte(random));
+        Device().Write(garbage);
+        Device().ReadAvailable(0ms); // the replies to the reports in it
+        std::this_thread::sleep_for(5ms);
+    }
+    // An 0x81 at the very end waits for its type byte; 0x00 gives it one without a code.
+    Device().Write({0x00});
+    DrainReplies();
+    ExpectAnswersAPowerUpReport();
+    ExpectIdleWhile(Pause, "after a flood");
+    ExpectRunningAndClosedWithZero();
+}
+
+TEST_F(SerialFaultTest, LineStallingInTheMiddleOfABurst) {
+    Device().Write({0x80, 0x2F, 0x2F});
+    EXPECT_EQ(Device().ReadExactly(1, ReplyBound), (Bytes{0x02}));
+    ExpectIdleWhile(Pause, "while the line stalls");
+    Device().Write({0x2F, 0x8F});
+    EXPECT_EQ(Device().ReadExactly(1, ReplyBound), (Bytes{0x02}));
+    ExpectRunningAndClosedWithZero();
+}
+
+TEST_F(SerialFaultTest, EscrowReportWhoseTypeByteComesAfterALongPause) {
+    Device().Write({0x2F, 0x81});
+    ExpectIdleWhile(Pause, "while an escrow report waits for its type byte");
+    EXPECT_TRUE(Device().ReadAvailable(0ms).empty()) << "nothing is decided without the type byte";
+    Device().Write({0x45}); // bill type 6, whose switch is off: one rejection
+    EXPECT_EQ(Device().ReadExactly(1, ReplyBound), (Bytes{0x0F}));
+    DrainReplies();
+    ExpectAnswersAPowerUpReport();
+    ExpectRunningAndClosedWithZero();
+}
+
+} // namespace

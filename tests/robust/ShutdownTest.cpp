@@ -1,0 +1,68 @@
+// Closing the window ends the program at once with 0 whatever its receiver is doing: with a batch
+// waiting for its hand-off to the window's thread, which is busy with the one before, and in the
+// middle of a read that the device keeps alive.
+#include "RunningConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+class ShutdownTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Display = std::make_unique<PrivateDisplay>(); }
+    static void TearDownTestSuite() { Display.reset(); }
+
+    void SetUp() override { Console = std::make_unique<RunningConsole>(*Display); }
+    void TearDown() override {
+        StopDevice();
+        Console.reset();
+    }
+
+    // The device sends Chunk again and again, Gap apart, until the test ends.
+    void KeepSending(Bytes Chunk, std::chrono::milliseconds Gap) {
+        FDevice = std::thread([this, Chunk, Gap] {
+            try {
+                while (FSending) {
+                    Console->Device().Write(Chunk);
+                    std::this_thread::sleep_for(Gap);
+                }
+            } catch (const std::exception&) {
+                // Once the program has ended nobody reads, and the line fills up.
+            }
+        });
+        std::this_thread::sleep_for(500ms);
+    }
+
+    void StopDevice() {
+        FSending = false;
+        if (FDevice.joinable())
+            FDevice.join();
+    }
+
+    static inline std::unique_ptr<PrivateDisplay> Display;
+    std::unique_ptr<RunningConsole> Console;
+
+private:
+    std::atomic<bool> FSending = true;
+    std::thread FDevice;
+};
+
+TEST_F(ShutdownTest, EndsWithZeroWhileBatchesWaitForTheirHandOff) {
+    // Full batches back to back: while the window's thread logs one, the next is already read.
+    KeepSending(Bytes(4999, 0x2F), 0ms);
+    EXPECT_EQ(Console->Close(), 0);
+}
+
+TEST_F(ShutdownTest, EndsWithZeroInTheMiddleOfARead) {
+    // Gaps well below the 50 ms that end a read: the one read never ends.
+    KeepSending({0x11}, 20ms);
+    EXPECT_EQ(Console->Close(), 0);
+}
+
+} // namespace
