@@ -9,18 +9,23 @@
 #include "vcl/StdCtrls.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -56,6 +61,54 @@ protected:
         static_cast<QAbstractButton*>(Control->Widget())->click();
     }
 
+    static QAbstractScrollArea* View(TMemo* Memo) {
+        return static_cast<QAbstractScrollArea*>(Memo->Widget());
+    }
+
+    // A memo on the shown form, with the lines added and its view caught up with them.
+    TMemo* ShownMemo(int Width, int Height, TScrollStyle ScrollBars,
+                     const std::vector<String>& Lines) {
+        auto* memo = Place<TMemo>(0, 0, Width, Height);
+        memo->SetScrollBars(ScrollBars);
+        for (const String& line : Lines)
+            memo->Lines()->Add(line);
+        Form->Show();
+        QApplication::processEvents();
+        return memo;
+    }
+
+    static void Press(QWidget* Widget, QKeySequence::StandardKey Key) {
+        const QKeyCombination keys = QKeySequence(Key)[0];
+        QKeyEvent press(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
+        QApplication::sendEvent(Widget, &press);
+    }
+
+    // Presses the mouse on line Line of the memo's text, its rows LineHeight pixels apart.
+    static void ClickLine(TMemo* Memo, int Line, int LineHeight,
+                          Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        const QPointF at(10, 4 + LineHeight * Line + LineHeight / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, View(Memo)->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Modifiers);
+        QApplication::sendEvent(View(Memo)->viewport(), &press);
+    }
+
+    static QString CopiedText(TMemo* Memo) {
+        QApplication::clipboard()->clear();
+        Press(Memo->Widget(), QKeySequence::Copy);
+        return QApplication::clipboard()->text();
+    }
+
+    // Whether any pixel of the memo's text area in the given rows differs from its base colour.
+    static bool InkIn(TMemo* Memo, int Top, int Bottom) {
+        const QImage shown = View(Memo)->viewport()->grab().toImage();
+        const QRgb base = ToQColor(clWindow).rgb();
+        for (int y = Top; y < Bottom && y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != base)
+                    return true;
+        return false;
+    }
+
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
 };
 
@@ -69,8 +122,8 @@ TEST_F(ControlsTest, MemoLinesAreTheLinesOfItsText) {
     ASSERT_EQ(lines->Count(), 3);
     EXPECT_EQ(lines->Strings(1), "");
     EXPECT_EQ(lines->Strings(2), "Send      [0x02]");
-    EXPECT_EQ(static_cast<QPlainTextEdit*>(memo->Widget())->toPlainText(),
-              "Receive [0x80]\n\nSend      [0x02]\n");
+    Press(memo->Widget(), QKeySequence::SelectAll);
+    EXPECT_EQ(CopiedText(memo), "Receive [0x80]\n\nSend      [0x02]") << "the text the box holds";
     try {
         lines->Strings(3);
         FAIL() << "no error";
@@ -81,13 +134,95 @@ TEST_F(ControlsTest, MemoLinesAreTheLinesOfItsText) {
     EXPECT_EQ(lines->Count(), 0);
 }
 
-TEST_F(ControlsTest, MemoAddsAfterTextThatTheOperatorLeftWithoutALineBreak) {
-    auto* memo = Place<TMemo>(0, 0, 200, 100);
-    static_cast<QPlainTextEdit*>(memo->Widget())->setPlainText("typed");
+TEST_F(ControlsTest, MemoTakesNoTypingFromTheOperatorAndAddsAfterItsLastLine) {
+    TMemo* memo = ShownMemo(200, 100, ssVertical, {"first"});
+    const std::pair<Qt::Key, QString> typed[] = {
+        {Qt::Key_X, "x"}, {Qt::Key_Return, "\r"}, {Qt::Key_Backspace, "\b"}};
+    for (const auto& [key, text] : typed) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(memo->Widget(), &press);
+    }
     memo->Lines()->Add("next");
     ASSERT_EQ(memo->Lines()->Count(), 2);
-    EXPECT_EQ(memo->Lines()->Strings(0), "typed");
+    EXPECT_EQ(memo->Lines()->Strings(0), "first");
     EXPECT_EQ(memo->Lines()->Strings(1), "next");
+}
+
+TEST_F(ControlsTest, MemoHoldsEveryLineOfALongLogAndGivesThemUpOnClear) {
+    auto* memo = Place<TMemo>(0, 0, 200, 100);
+    TStrings* lines = memo->Lines();
+    constexpr int Count = 200000;
+    const auto lineOf = [](int i) -> String {
+        return i % 2 ? "Send      [0x02]" : "Receive [0x" + std::to_string(i % 256) + "]";
+    };
+    for (int i = 0; i < Count; ++i)
+        lines->Add(lineOf(i));
+    ASSERT_EQ(lines->Count(), Count);
+    for (int i : {0, 1, 2, 255, 256, Count / 2 + 1, Count - 2, Count - 1})
+        EXPECT_EQ(lines->Strings(i), lineOf(i));
+    lines->Clear();
+    EXPECT_EQ(lines->Count(), 0);
+    lines->Add("after");
+    EXPECT_EQ(lines->Strings(0), "after");
+}
+
+TEST_F(ControlsTest, MemoShowsItsLastLinesAsLinesAreAddedAndTheFirstAfterALoad) {
+    std::vector<String> log;
+    for (int i = 0; i < 100; ++i)
+        log.push_back("Receive [0x" + std::to_string(i) + "]");
+    TMemo* memo = ShownMemo(200, 100, ssVertical, log);
+    QScrollBar* bar = View(memo)->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the last line is in sight";
+
+    // What it shows is what a memo shows that holds only the lines in sight.
+    const std::vector<String> lastPage(log.end() - bar->pageStep(), log.end());
+    TMemo* lastOnly = ShownMemo(200, 100, ssVertical, lastPage);
+    EXPECT_EQ(View(lastOnly)->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(View(memo)->viewport()->grab().toImage(),
+              View(lastOnly)->viewport()->grab().toImage());
+
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("readme.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 50; ++i)
+        file.write("readme line\r\n");
+    file.close();
+    memo->Lines()->LoadFromFile(FromQString(path));
+    QApplication::processEvents();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0) << "a replaced text shows from its first line";
+
+    memo->Lines()->Clear();
+    QApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_FALSE(InkIn(memo, 0, 100)) << "a cleared memo is blank";
+}
+
+TEST_F(ControlsTest, MemoWrapsLongLinesUnlessItScrollsSideways) {
+    const String longLine(200, 'W');
+    const int lineHeight = QFontMetrics(ToQFont(*Form->Font())).lineSpacing();
+    TMemo* wrapping = ShownMemo(200, 100, ssVertical, {longLine});
+    EXPECT_TRUE(InkIn(wrapping, 4 + lineHeight + 2, 4 + 2 * lineHeight))
+        << "the line goes on in a second row";
+    TMemo* scrolling = ShownMemo(200, 100, ssBoth, {longLine});
+    EXPECT_FALSE(InkIn(scrolling, 4 + lineHeight + 2, 4 + 2 * lineHeight));
+    EXPECT_GT(View(scrolling)->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(ControlsTest, MemoSelectsLinesWithTheMouseForCopying) {
+    TMemo* memo = ShownMemo(200, 100, ssVertical, {"one", "two", "three", "four"});
+    const int lineHeight = QFontMetrics(ToQFont(*Form->Font())).lineSpacing();
+    EXPECT_EQ(CopiedText(memo), "") << "nothing selected";
+    ClickLine(memo, 1, lineHeight);
+    EXPECT_EQ(CopiedText(memo), "two");
+    ClickLine(memo, 2, lineHeight, Qt::ShiftModifier);
+    EXPECT_EQ(CopiedText(memo), "two\nthree");
+    ClickLine(memo, 0, lineHeight, Qt::ShiftModifier);
+    EXPECT_EQ(CopiedText(memo), "one\ntwo");
+    Press(memo->Widget(), QKeySequence::SelectAll);
+    EXPECT_EQ(CopiedText(memo), "one\ntwo\nthree\nfour");
 }
 
 TEST_F(ControlsTest, MemoLoadsAFileLineByLineAndAddsAfterIt) {

@@ -1,61 +1,38 @@
-// The memo's text lives in its widget; its Lines read and change that text line by line.
+// The memo: its Lines read and change the lines that its view holds and shows.
+#include "MemoView.h"
 #include "vcl/QtBridge.h"
 #include "vcl/StdCtrls.h"
 
 #include <QPalette>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
-// The text is a run of lines, each but perhaps the last followed by a line break; a break at the
-// very end adds no line.
+// Each Add is one line, whatever characters it holds; the view catches up with the change once the
+// window's thread is back in its event loop, while Count and Strings tell the new lines at once.
 class TMemo::TMemoStrings : public TStrings {
 public:
-    explicit TMemoStrings(QPlainTextEdit* Edit) : FEdit(Edit) {}
+    explicit TMemoStrings(TMemoView& View) : FView(View) {}
 
-    int Count() const override {
-        return FEdit->document()->blockCount() - (EndsWithLineBreak() ? 1 : 0);
-    }
+    int Count() const override { return FView.Lines().Count(); }
 
     String Strings(int Index) const override {
         if (Index < 0 || Index >= Count())
             RaiseIndexError(Index);
-        return FromQString(FEdit->document()->findBlockByNumber(Index).text());
+        return String(FView.Lines().Line(Index));
     }
 
-    // The new line follows the last one, and the caret goes after it, so the memo shows it.
-    void Add(const String& S) override {
-        const QString line = ToQString(S);
-        QTextCursor cursor(FEdit->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(EndsWithLineBreak() ? line + '\n' : '\n' + line);
-        FEdit->setTextCursor(cursor);
-        FEdit->ensureCursorVisible();
-    }
+    void Add(const String& S) override { FView.Append(S); }
 
-    void Clear() override { FEdit->clear(); }
+    void Clear() override { FView.Replace({}); }
 
 protected:
-    void Assign(std::vector<String> Lines) override {
-        QString text;
-        for (const String& line : Lines)
-            text += ToQString(line) + '\n';
-        FEdit->setPlainText(text);
-    }
+    void Assign(std::vector<String> Lines) override { FView.Replace(Lines); }
 
 private:
-    // An empty text counts as ending with a break: a first line starts it.
-    bool EndsWithLineBreak() const { return FEdit->document()->lastBlock().text().isEmpty(); }
-
-    QPlainTextEdit* FEdit;
+    TMemoView& FView;
 };
 
 TMemo::TMemo(TComponent* AOwner)
-    : TWinControl(AOwner), FEdit(new QPlainTextEdit),
-      FLines(std::make_unique<TMemoStrings>(FEdit)) {
-    FEdit->setTabChangesFocus(true);
-    SetWidget(FEdit);
+    : TWinControl(AOwner), FView(new TMemoView), FLines(std::make_unique<TMemoStrings>(*FView)) {
+    SetWidget(FView);
     SetScrollBars(ssNone);
     SetColor(clWindow);
 }
@@ -70,14 +47,14 @@ void TMemo::SetScrollBars(TScrollStyle Value) {
     FScrollBars = Value;
     const bool horizontal = Value == ssHorizontal || Value == ssBoth;
     const bool vertical = Value == ssVertical || Value == ssBoth;
-    FEdit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+    FView->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
                                                    : Qt::ScrollBarAlwaysOff);
-    FEdit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    FEdit->setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    FView->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    FView->SetWrapping(!horizontal);
 }
 
 void TMemo::ColorChanged() {
-    QPalette palette = FEdit->palette();
+    QPalette palette = FView->palette();
     palette.setColor(QPalette::Base, ToQColor(Color()));
-    FEdit->setPalette(palette);
+    FView->setPalette(palette);
 }

@@ -7,8 +7,8 @@
 
 class QCheckBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
+class TMemoView;
 
 // A frame with a caption around other controls. It takes no focus itself.
 class TGroupBox : public TWinControl {
@@ -40,8 +40,10 @@ private:
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-// A multi-line text box. Its Lines are the lines of the text the box holds; with a horizontal
-// scroll bar long lines scroll, otherwise they wrap. Tab moves the focus on.
+// A multi-line text box. Its Lines are the lines of the text the box holds, each Add one line;
+// the box shows the last line after an Add and the first after the text is replaced. With a
+// horizontal scroll bar long lines scroll, otherwise they wrap. The operator reads the text and
+// can select and copy lines, but types nothing into it. Tab moves the focus on.
 class TMemo : public TWinControl {
 public:
     explicit TMemo(TComponent* AOwner);
@@ -57,7 +59,7 @@ protected:
 private:
     class TMemoStrings;
 
-    QPlainTextEdit* FEdit;
+    TMemoView* FView;
     std::unique_ptr<TMemoStrings> FLines;
     TScrollStyle FScrollBars = ssNone;
 };
