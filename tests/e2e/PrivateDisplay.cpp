@@ -2,12 +2,34 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+struct CloseDisplay {
+    void operator()(Display* Connection) const { XCloseDisplay(Connection); }
+};
+using Connection = std::unique_ptr<Display, CloseDisplay>;
+
+Connection Connect(const std::string& Name) {
+    Connection connection(XOpenDisplay(Name.c_str()));
+    if (!connection)
+        throw std::runtime_error("cannot open display " + Name);
+    return connection;
+}
+
+// A pixel as the server's depth of 24 holds it, eight bits each of red, green and blue; opaque.
+QRgb ColourOf(XImage* Image, int X, int Y) {
+    return 0xFF000000u | static_cast<QRgb>(XGetPixel(Image, X, Y) & 0xFFFFFFu);
+}
+
+} // namespace
 
 PrivateDisplay::PrivateDisplay() {
     // With -displayfd the server picks a free number itself and writes it to our pipe.
@@ -53,9 +75,8 @@ std::string PrivateDisplay::Geometry(XWindow Window) const {
 }
 
 std::string PrivateDisplay::IconSize(XWindow Window) const {
-    Display* display = XOpenDisplay(FName.c_str());
-    if (!display)
-        throw std::runtime_error("cannot open display " + FName);
+    const Connection connection = Connect(FName);
+    Display* display = connection.get();
     Atom type = None;
     int format = 0;
     unsigned long count = 0, left = 0;
@@ -70,7 +91,6 @@ std::string PrivateDisplay::IconSize(XWindow Window) const {
     }
     if (data)
         XFree(data);
-    XCloseDisplay(display);
     return size;
 }
 
@@ -78,10 +98,33 @@ void PrivateDisplay::PressKey(XWindow Window, const std::string& Key) const {
     XDoTool({"windowfocus", std::to_string(Window), "key", Key});
 }
 
+void PrivateDisplay::Click(XWindow Window, int X, int Y) const {
+    // The server takes the move before the click; xdotool's --sync would wait 15 s for a move
+    // that does not happen when the pointer is there already.
+    XDoTool({"mousemove", "--window", std::to_string(Window), std::to_string(X), std::to_string(Y),
+             "click", "1"});
+}
+
+QImage PrivateDisplay::Screenshot(XWindow Window) const {
+    const Connection connection = Connect(FName);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(connection.get(), Window, &attributes))
+        throw std::runtime_error("no window " + std::to_string(Window));
+    XImage* image = XGetImage(connection.get(), Window, 0, 0, attributes.width, attributes.height,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        throw std::runtime_error("cannot read window " + std::to_string(Window));
+    QImage shown(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            shown.setPixel(x, y, ColourOf(image, x, y));
+    XDestroyImage(image);
+    return shown;
+}
+
 void PrivateDisplay::RequestClose(XWindow Window) const {
-    Display* display = XOpenDisplay(FName.c_str());
-    if (!display)
-        throw std::runtime_error("cannot open display " + FName);
+    const Connection connection = Connect(FName);
+    Display* display = connection.get();
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = Window;
@@ -90,7 +133,6 @@ void PrivateDisplay::RequestClose(XWindow Window) const {
     message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     message.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, Window, False, NoEventMask, &message);
-    XCloseDisplay(display);
 }
 
 std::string PrivateDisplay::XDoTool(const std::vector<std::string>& Arguments) const {

@@ -1,8 +1,10 @@
 // An X server of the test's own (Xvfb on a free display number, no window manager), and what an
-// operator does on it: find windows, press keys, ask a window to close.
+// operator does on it: find windows, press keys, click, look at a window, ask a window to close.
 #pragma once
 
 #include "ChildProcess.h"
+
+#include <QImage>
 
 #include <chrono>
 #include <memory>
@@ -42,6 +44,10 @@ public:
     std::string IconSize(XWindow Window) const;
     // Gives Window the focus and presses Key there, as from the keyboard.
     void PressKey(XWindow Window, const std::string& Key) const;
+    // Moves the pointer to X, Y inside Window and clicks the left button there, as from the mouse.
+    void Click(XWindow Window, int X, int Y) const;
+    // What the inside of Window shows now. Nothing covers it: the server has no other windows.
+    QImage Screenshot(XWindow Window) const;
     // Sends what a window manager sends when the operator clicks the close box.
     void RequestClose(XWindow Window) const;
 

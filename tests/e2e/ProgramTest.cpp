@@ -1,64 +1,19 @@
 // The program ba-console itself, started in a folder of its own on a private X server: it opens the
 // port that "comm.ini" names, reports a port that does not open and ends with 1 before its window
 // shows, and ends with 0 as soon as its window is closed, with the link and without.
-#include "PrivateDisplay.h"
+#include "ConsoleProgram.h"
 #include "PtyFixture.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string WindowTitle = "Vadrel Protocol";
-const std::string BillValues = "1\r\n2\r\n5\r\n10\r\n20\r\n50\r\n100\r\n200\r\n";
-
-// Generous bounds: they only keep a broken program from hanging the suite.
-constexpr auto StartBound = 60s;
-constexpr auto EndBound = 30s;
-
-class ProgramTest : public testing::Test {
+class ProgramTest : public ConsoleProgram {
 protected:
-    static void SetUpTestSuite() { Display = std::make_unique<PrivateDisplay>(); }
-    static void TearDownTestSuite() { Display.reset(); }
-
-    void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        Folder = std::filesystem::temp_directory_path() /
-                 ("ba-e2e-" + std::to_string(getpid()) + "-" + test->name());
-        std::filesystem::create_directories(Folder);
-    }
-
-    void TearDown() override {
-        Program.reset();
-        std::filesystem::remove_all(Folder);
-    }
-
-    void Write(const std::string& Name, const std::string& Text) {
-        std::ofstream(Folder / Name, std::ios::binary) << Text;
-    }
-
-    void WriteCommIni(const std::string& Device) {
-        Write("comm.ini", "[Port]\r\nPort=" + Device + "\r\nBaud=9600,n,8,1\r\n");
-    }
-
-    void Start() {
-        Program = std::make_unique<ChildProcess>(
-            BA_CONSOLE, std::vector<std::string>{},
-            ChildProcess::Options{
-                .Folder = Folder.string(),
-                .Environment = {"DISPLAY=" + Display->Name(), "QT_QPA_PLATFORM=xcb"}});
-    }
-
-    std::optional<XWindow> MainWindow(std::chrono::milliseconds Timeout = StartBound) const {
-        return Display->WaitForWindow([] { return Display->WindowsTitled(WindowTitle); }, Timeout);
-    }
-
     std::optional<XWindow> ProgramWindow() const {
         const pid_t pid = Program->Pid();
         return Display->WaitForWindow([pid] { return Display->WindowsOf(pid); }, StartBound);
@@ -75,21 +30,12 @@ protected:
         return false;
     }
 
-    // Closes the main window the way its close box does; the exit code, once the program ended.
-    std::optional<int> CloseWindow(XWindow Window) {
-        Display->RequestClose(Window);
-        return Program->Wait(EndBound);
-    }
-
-    static inline std::unique_ptr<PrivateDisplay> Display;
-    std::filesystem::path Folder;
     PtyFixture Device;
-    std::unique_ptr<ChildProcess> Program;
 };
 
 TEST_F(ProgramTest, OpensTheNamedPortShowsItsWindowAndEndsWithZeroOnClose) {
     WriteCommIni(Device.SlavePath());
-    Write("BILLVALUE.TXT", BillValues);
+    WriteBillValues();
     Start();
 
     const std::optional<XWindow> window = MainWindow();
@@ -103,7 +49,7 @@ TEST_F(ProgramTest, OpensTheNamedPortShowsItsWindowAndEndsWithZeroOnClose) {
 
 TEST_F(ProgramTest, EndsPromptlyOnCloseWhileTheDeviceKeepsSending) {
     WriteCommIni(Device.SlavePath());
-    Write("BILLVALUE.TXT", BillValues);
+    WriteBillValues();
     Start();
     const std::optional<XWindow> window = MainWindow();
     ASSERT_TRUE(window) << "no main window";
@@ -128,7 +74,7 @@ TEST_F(ProgramTest, EndsPromptlyOnCloseWhileTheDeviceKeepsSending) {
 }
 
 TEST_F(ProgramTest, WithoutConfigurationItShowsTheErrorRunsWithoutTheLinkAndEndsWithZero) {
-    Write("BILLVALUE.TXT", BillValues);
+    WriteBillValues();
     Start();
 
     const std::optional<XWindow> box = ProgramWindow();
@@ -144,7 +90,7 @@ TEST_F(ProgramTest, WithoutConfigurationItShowsTheErrorRunsWithoutTheLinkAndEnds
 
 TEST_F(ProgramTest, APortThatDoesNotOpenEndsTheProgramWithOneBeforeItsWindowShows) {
     WriteCommIni("/nonexistent/COM1");
-    Write("BILLVALUE.TXT", BillValues);
+    WriteBillValues();
     Start();
 
     const std::optional<XWindow> box = ProgramWindow();
