@@ -1,5 +1,7 @@
 #include "ConsoleRig.h"
 
+#include "ShownCells.h"
+
 #include "PortOps.h"
 #include "TransactionState.h"
 
@@ -22,18 +24,6 @@ namespace {
 
 void WriteFile(const std::filesystem::path& Path, const std::string& Text) {
     std::ofstream(Path, std::ios::binary) << Text;
-}
-
-// The strip's eleven cells as the panels copy them.
-const std::vector<QImage>& StripCells() {
-    static const std::vector<QImage> cells = [] {
-        QImage strip(BA_GLYPH_STRIP);
-        std::vector<QImage> result;
-        for (int k = 0; k < 11; ++k)
-            result.push_back(strip.copy(k * 38, 0, 38, 53).convertToFormat(QImage::Format_RGB32));
-        return result;
-    }();
-    return cells;
 }
 
 } // namespace
@@ -123,16 +113,5 @@ Bytes ConsoleRig::Wire() {
 }
 
 std::string ConsoleRig::ShownDigits(TControl* Panel) const {
-    const QImage shown = Panel->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    // Default bevels (two of 2 pixels) and margin 2: cells start 6 pixels in, 40 apart.
-    std::string digits;
-    for (int x = 6; x + 38 <= shown.width() - 4; x += 40) {
-        const QImage cell = shown.copy(x, 6, 38, 53);
-        char seen = '?';
-        for (int k = 0; k < 11; ++k)
-            if (cell == StripCells()[k])
-                seen = k == 10 ? ' ' : static_cast<char>('0' + k);
-        digits += seen;
-    }
-    return digits;
+    return ShownCells(Panel->Widget()->grab().toImage(), 0, 0, Panel->Width());
 }
