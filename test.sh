@@ -28,6 +28,9 @@ thread) build=build-tsan ;;
 address,undefined | undefined,address | address) build=build-asan ;;
 *) echo "test.sh: --sanitize takes address,undefined or thread" >&2; exit 2 ;;
 esac
+# Qt is not instrumented: what its own code does through the sanitizer's interceptors is not taken
+# for races; a report stops the program, so that one in a child that ends with _exit fails too.
+[[ $sanitize != thread ]] || export TSAN_OPTIONS="ignore_noninstrumented_modules=1:halt_on_error=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_SANITIZE="$sanitize" >/dev/null

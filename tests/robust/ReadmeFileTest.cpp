@@ -4,6 +4,8 @@
 #include "ConsoleRig.h"
 #include "Junk.h"
 
+#include <QElapsedTimer>
+
 #include <filesystem>
 #include <functional>
 
@@ -74,6 +76,15 @@ protected:
         if (WithReadme)
             Readme = GetParam().Text();
     }
+
+    // Serves the event loop until the log holds Count lines. With a log this long the window's
+    // thread may take longer over a batch than Settle waits for, in the slower builds above all.
+    void WaitForLogLines(int Count) {
+        QElapsedTimer waited;
+        waited.start();
+        while (Form1->Memo1->Lines()->Count() < Count && waited.elapsed() < 60000)
+            Serve(std::chrono::milliseconds(10));
+    }
 };
 
 TEST_P(ReadmeFileTest, ShowsItLineByLineOrTheOpenErrorAndGoesOn) {
@@ -81,10 +92,11 @@ TEST_P(ReadmeFileTest, ShowsItLineByLineOrTheOpenErrorAndGoesOn) {
         std::filesystem::create_directory("readme.txt"); // the console works in its folder
     Device({0x2F});
     Click(Form1->BitBtn4);
-    Device({0x11});
-
     Lines expected = GetParam().Shown ? GetParam().Shown() : Lines{"Receive [0x2F]"};
     expected.push_back("Receive [0x11]");
+    Device({0x11});
+    WaitForLogLines(static_cast<int>(expected.size()));
+
     EXPECT_TRUE(Log() == expected) << "the log holds " << Log().size() << " lines";
     if (GetParam().Shown) {
         EXPECT_TRUE(Boxes->Boxes().empty());
