@@ -1,7 +1,10 @@
 // bench_reply_latency: how long the console takes to answer a lone 0x80 at the wire. The device
 // writes 0x80 after a pause longer than the 50 ms gap that ends a read, so that each 0x80 is a
 // batch of its own, and times it from the write to the 0x02 read back. A batch ends only once
-// 50 ms have passed after its last byte, so 50 ms is the floor.
+// 50 ms have passed after its last byte, so 50 ms is the floor. Beside the console, trial for
+// trial, the same is timed for a window-less echo that answers straight from its read, which shows
+// what the machine itself adds to the floor.
+#include "ChildProcess.h"
 #include "Figures.h"
 #include "PtyFixture.h"
 #include "RunningConsole.h"
@@ -16,12 +19,12 @@ namespace {
 constexpr int Trials = 250;
 constexpr int WarmUps = 3;
 constexpr double FloorMs = 50;
-constexpr auto PauseBetweenTrials = 80ms;
+constexpr auto PauseBeforeTrial = 60ms;
 
 // The time from the 0x80 written to the 0x02 read back, in milliseconds; nothing when the answer
 // is missing or wrong.
 std::optional<double> OneTrial(PtyFixture& Device) {
-    std::this_thread::sleep_for(PauseBetweenTrials);
+    std::this_thread::sleep_for(PauseBeforeTrial);
     Device.Write({0x80});
     const auto written = std::chrono::steady_clock::now();
     const std::vector<std::uint8_t> answer = Device.ReadExactly(1, 2s);
@@ -31,42 +34,63 @@ std::optional<double> OneTrial(PtyFixture& Device) {
     return std::chrono::duration<double, std::milli>(answered - written).count();
 }
 
-Row LatencyRow(const std::string& Which, double Ms, double AllowedAboveFloorMs) {
-    return {.Measure = "Reply latency at the wire, " + Which,
-            .Figure = Fixed(Ms, 2) + " ms",
-            .Reference = "floor 50 ms",
-            .Ratio = Ms / FloorMs,
+// The answers of one responder: their latencies and the count of 0x80 left unanswered.
+struct Latencies {
+    std::vector<double> Ms;
+    int Unanswered = 0;
+
+    void Add(const std::optional<double>& Trial) {
+        if (Trial)
+            Ms.push_back(*Trial);
+        else
+            ++Unanswered;
+    }
+};
+
+Row LatencyRow(const std::string& Which, double (*Statistic)(const std::vector<double>&),
+               const Latencies& Console, const Latencies& Echo, double AllowedAboveFloorMs) {
+    const double ms = Statistic(Console.Ms);
+    return {.Measure = "Reply latency at the wire, " + Which + " (" +
+                       std::to_string(Console.Ms.size()) + " trials)",
+            .Figure = Fixed(ms, 2) + " ms",
+            .Reference = "floor 50 ms; echo without window " + Fixed(Statistic(Echo.Ms), 2) + " ms",
+            .Ratio = ms / FloorMs,
             .Target = "<= floor + " + Fixed(AllowedAboveFloorMs, 0) + " ms",
-            .Met = Ms <= FloorMs + AllowedAboveFloorMs};
+            .Met = Console.Unanswered == 0 && ms <= FloorMs + AllowedAboveFloorMs};
+}
+
+double MedianOf(const std::vector<double>& Samples) {
+    return Median(Samples);
+}
+double P99Of(const std::vector<double>& Samples) {
+    return Percentile(Samples, 0.99);
 }
 
 } // namespace
 
 int main() {
     try {
-        PtyFixture device;
-        RunningConsole console(device.SlavePath());
+        PtyFixture consoleDevice;
+        PtyFixture echoDevice;
+        RunningConsole console(consoleDevice.SlavePath());
+        ChildProcess echo(BA_REFERENCE_ECHO, {echoDevice.SlavePath()}, ChildProcess::Options{});
         console.WaitUntilLinked();
-        for (int i = 0; i < WarmUps; ++i)
-            OneTrial(device);
-        std::vector<double> samples;
-        int unanswered = 0;
-        for (int i = 0; i < Trials; ++i) {
-            if (const std::optional<double> ms = OneTrial(device))
-                samples.push_back(*ms);
-            else
-                ++unanswered;
+        for (int i = 0; i < WarmUps; ++i) {
+            OneTrial(consoleDevice);
+            OneTrial(echoDevice);
         }
-        if (samples.empty())
+        // Trial for trial by turns, so that both see the machine as busy as it is.
+        Latencies fromConsole;
+        Latencies fromEcho;
+        for (int i = 0; i < Trials; ++i) {
+            fromConsole.Add(OneTrial(consoleDevice));
+            fromEcho.Add(OneTrial(echoDevice));
+        }
+        if (fromConsole.Ms.empty() || fromEcho.Ms.empty())
             throw std::runtime_error("no 0x80 was answered");
-        const std::string trials = "(" + std::to_string(samples.size()) + " trials)";
-        Row median = LatencyRow("median " + trials, Median(samples), 2);
-        Row p99 = LatencyRow("p99 " + trials, Percentile(samples, 0.99), 5);
-        if (unanswered > 0)
-            median.Met = p99.Met = false;
-        Print(median);
-        Print(p99);
-        return unanswered == 0 ? 0 : 1;
+        Print(LatencyRow("median", MedianOf, fromConsole, fromEcho, 2));
+        Print(LatencyRow("p99", P99Of, fromConsole, fromEcho, 5));
+        return fromConsole.Unanswered == 0 ? 0 : 1;
     } catch (const std::exception& E) {
         std::cerr << "bench_reply_latency: " << E.what() << std::endl;
         return 1;
