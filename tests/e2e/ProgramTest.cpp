@@ -4,6 +4,7 @@
 #include "ConsoleProgram.h"
 #include "PtyFixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -17,6 +18,25 @@ protected:
     std::optional<XWindow> ProgramWindow() const {
         const pid_t pid = Program->Pid();
         return Display->WaitForWindow([pid] { return Display->WindowsOf(pid); }, StartBound);
+    }
+
+    // Answers the program's message box with Return, as the operator does. A box that has just
+    // been mapped may not take the key yet, so the key is pressed again while the box stays.
+    void AnswerBox(XWindow Box) const {
+        const pid_t pid = Program->Pid();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            Display->PressKey(Box, "Return");
+            const std::optional<XWindow> gone = Display->WaitForWindow(
+                [pid, Box] {
+                    const std::vector<XWindow> shown = Display->WindowsOf(pid);
+                    return std::find(shown.begin(), shown.end(), Box) == shown.end()
+                               ? std::vector<XWindow>{Box}
+                               : std::vector<XWindow>{};
+                },
+                1s);
+            if (gone)
+                return;
+        }
     }
 
     // Whether the program holds the device open.
@@ -81,7 +101,7 @@ TEST_F(ProgramTest, WithoutConfigurationItShowsTheErrorRunsWithoutTheLinkAndEnds
     ASSERT_TRUE(box) << "no message box";
     EXPECT_EQ(Display->Title(*box), "") << "the application's title";
     EXPECT_TRUE(Display->WindowsTitled(WindowTitle).empty()) << "the window shows only afterwards";
-    Display->PressKey(*box, "Return");
+    AnswerBox(*box);
 
     const std::optional<XWindow> window = MainWindow();
     ASSERT_TRUE(window) << "no main window after the message";
@@ -97,7 +117,7 @@ TEST_F(ProgramTest, APortThatDoesNotOpenEndsTheProgramWithOneBeforeItsWindowShow
     ASSERT_TRUE(box) << "no message box";
     EXPECT_EQ(Display->Title(*box), "");
     EXPECT_TRUE(Display->WindowsTitled(WindowTitle).empty());
-    Display->PressKey(*box, "Return");
+    AnswerBox(*box);
 
     EXPECT_EQ(Program->Wait(EndBound), 1);
     EXPECT_TRUE(Display->WindowsTitled(WindowTitle).empty()) << "the window never showed";
