@@ -97,6 +97,7 @@ ConsoleUnderTest::ConsoleUnderTest(const std::vector<BillSwitch>& Switches) {
     Application->CreateForm(Form1);
     if (PortHandle == nullptr || PortHandle == INVALID_HANDLE_VALUE || !messages.empty())
         Fail("start-up did not open the port");
+    Form1->Show();
     FReceiver = StartedReceiver(before);
 }
 

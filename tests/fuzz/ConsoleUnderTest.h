@@ -1,10 +1,10 @@
 // The real console window, made once for the whole fuzzing run: Qt's offscreen platform, a
 // temporary folder with "comm.ini" naming a pseudo-terminal, "BILLVALUE.TXT" and "readme.txt",
-// and Form1 made by Application->CreateForm there, so the port is open and the receiver runs as
-// in the program. Nothing is written to the device side, so the receiver never hands anything
-// over: batches go to HandleReceived directly, on the window's thread, and what the console sends
-// is read back from the pseudo-terminal. The messages of exceptions that reach the platform are
-// recorded instead of shown in boxes.
+// and Form1 made by Application->CreateForm there and shown, so the port is open, the receiver
+// runs and the window paints as in the program. Nothing is written to the device side, so the
+// receiver never hands anything over: batches go to HandleReceived directly, on the window's
+// thread, and what the console sends is read back from the pseudo-terminal. The messages of
+// exceptions that reach the platform are recorded instead of shown in boxes.
 #pragma once
 
 #include "ConsoleModel.h"

@@ -71,6 +71,7 @@ public:
 
     void AtEnd() {
         FContext = "the end of the input";
+        CheckLog(0); // the lines that the events left alone are as they were too
         const Bytes extra = FConsole.TakeUnexpected();
         Require(extra.empty(), "bytes sent that no event explains: " + Show(extra));
     }

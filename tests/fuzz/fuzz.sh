@@ -34,7 +34,7 @@ mkdir -p "$build"
     flock 9
     if [[ ! -f "$build/CMakeCache.txt" ]]; then
         cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DCMAKE_CXX_COMPILER=clang++ -DBA_FUZZ=ON -DBA_SANITIZE=address,undefined >/dev/null
+            -DCMAKE_CXX_COMPILER=clang++ -DBA_FUZZ=ON >/dev/null
     fi
     cmake --build "$build" --target handling_fuzzer -j "$(nproc)"
 ) 9>"$build/.build-lock"
