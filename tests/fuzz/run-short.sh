@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The short fuzzing run of the test suite: about 20 seconds over the checked-in corpus; what it
-# finds is thrown away afterwards.
+# The short fuzzing run of the test suite: about 20 seconds (BA_FUZZ_SECONDS) over the checked-in
+# corpus; the inputs it finds are thrown away afterwards, a failing one is kept (see fuzz.sh).
 set -euo pipefail
 found=$(mktemp -d)
 trap 'rm -rf "$found"' EXIT
