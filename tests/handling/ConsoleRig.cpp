@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <fstream>
 
 #include <unistd.h>
@@ -35,9 +36,11 @@ void ConsoleRig::SetUp() {
     BillValue = 0;
     EscrowActive = 0;
     CreditCount = 0;
+    // One folder, removed whole at the end: a parameterised test's name holds a slash.
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
     FFolder = std::filesystem::temp_directory_path() /
-              ("ba-handling-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("ba-handling-" + std::to_string(getpid()) + "-" + test);
     std::filesystem::create_directories(FFolder);
     WriteFile(FFolder / "comm.ini",
               "[COMM]\r\nPort=" + Acceptor.SlavePath() + "\r\nMode=9600,n,8,1\r\n");
