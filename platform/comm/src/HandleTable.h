@@ -43,3 +43,19 @@ template <typename Call> BOOL WithPort(HANDLE handle, Call&& call) {
     }
     return call(*port);
 }
+
+// Runs `transfer(port, fd)` for ReadFile and WriteFile: the arguments checked as those calls check
+// them (a count to fill, no OVERLAPPED, a buffer unless nothing moves), the count set to 0, and the
+// port's device held for the length of the transfer.
+template <typename Transfer>
+BOOL WithTransfer(HANDLE handle, const void* buffer, DWORD count, LPDWORD transferred,
+                  OVERLAPPED* overlapped, Transfer&& transfer) {
+    return WithPort(handle, [&](Port& port) {
+        if (transferred == nullptr || overlapped != nullptr || (buffer == nullptr && count > 0)) {
+            errno = EINVAL;
+            return FALSE;
+        }
+        *transferred = 0;
+        return port.withDevice([&](int fd) { return transfer(port, fd); });
+    });
+}

@@ -106,16 +106,9 @@ BOOL ReadPort(Port& port, int fd, BYTE* buffer, DWORD count, DWORD& got) {
 
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
               LPDWORD lpNumberOfBytesRead, OVERLAPPED* lpOverlapped) {
-    return WithPort(hFile, [&](Port& port) {
-        if (lpNumberOfBytesRead == nullptr || lpOverlapped != nullptr ||
-            (lpBuffer == nullptr && nNumberOfBytesToRead > 0)) {
-            errno = EINVAL;
-            return FALSE;
-        }
-        *lpNumberOfBytesRead = 0;
-        return port.withDevice([&](int fd) {
-            return ReadPort(port, fd, static_cast<BYTE*>(lpBuffer), nNumberOfBytesToRead,
-                            *lpNumberOfBytesRead);
-        });
-    });
+    return WithTransfer(hFile, lpBuffer, nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped,
+                        [&](Port& port, int fd) {
+                            return ReadPort(port, fd, static_cast<BYTE*>(lpBuffer),
+                                            nNumberOfBytesToRead, *lpNumberOfBytesRead);
+                        });
 }

@@ -63,16 +63,9 @@ BOOL WritePort(Port& port, int fd, const BYTE* bytes, DWORD count, DWORD& writte
 
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                LPDWORD lpNumberOfBytesWritten, OVERLAPPED* lpOverlapped) {
-    return WithPort(hFile, [&](Port& port) {
-        if (lpNumberOfBytesWritten == nullptr || lpOverlapped != nullptr ||
-            (lpBuffer == nullptr && nNumberOfBytesToWrite > 0)) {
-            errno = EINVAL;
-            return FALSE;
-        }
-        *lpNumberOfBytesWritten = 0;
-        return port.withDevice([&](int fd) {
-            return WritePort(port, fd, static_cast<const BYTE*>(lpBuffer), nNumberOfBytesToWrite,
-                             *lpNumberOfBytesWritten);
-        });
-    });
+    return WithTransfer(hFile, lpBuffer, nNumberOfBytesToWrite, lpNumberOfBytesWritten,
+                        lpOverlapped, [&](Port& port, int fd) {
+                            return WritePort(port, fd, static_cast<const BYTE*>(lpBuffer),
+                                             nNumberOfBytesToWrite, *lpNumberOfBytesWritten);
+                        });
 }
