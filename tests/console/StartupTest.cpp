@@ -1,15 +1,11 @@
 // Start-up with every kind of "comm.ini" and "BILLVALUE.TXT": the message shown, the switch
 // captions, whether the link comes up, and how the process ends. Each case runs the start-up
 // probe in a folder of its own, next to a pseudo-terminal that plays the device.
-#include "ChildProcess.h"
-#include "PtyFixture.h"
+#include "StartupRun.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -176,63 +172,21 @@ const StartupCase Cases[] = {
      1},
 };
 
-struct StartupReport {
-    std::vector<Message> Messages;
-    std::vector<std::string> Captions;
-    std::string Link;
-    std::string Credit;
-    std::vector<std::string> Titles;
-};
-
-std::vector<std::string> Fields(const std::string& Line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = Line.find('\t', start)) != std::string::npos; start = tab + 1)
-        fields.push_back(Line.substr(start, tab - start));
-    fields.push_back(Line.substr(start));
-    return fields;
-}
-
-StartupReport Parse(const std::string& Output) {
-    StartupReport report;
-    std::istringstream lines(Output);
-    for (std::string line; std::getline(lines, line);) {
-        const std::vector<std::string> fields = Fields(line);
-        if (fields[0] == "box" && fields.size() == 4) {
-            report.Messages.push_back({fields[1], fields[3]});
-            report.Titles.push_back(fields[2]);
-        } else if (fields[0] == "caption" && fields.size() == 3) {
-            report.Captions.push_back(fields[2]);
-        } else if (fields[0] == "link") {
-            report.Link = fields.at(1);
-        } else if (fields[0] == "credit") {
-            report.Credit = fields.at(1);
-        }
-    }
-    return report;
+std::vector<Message> MessagesOf(const ProbeReport& Report) {
+    std::vector<Message> messages;
+    for (const ProbeBox& box : Report.Boxes)
+        messages.push_back({box.Icon, box.Text});
+    return messages;
 }
 
 class StartupTest : public testing::TestWithParam<StartupCase> {
 protected:
-    void SetUp() override {
-        Folder = std::filesystem::temp_directory_path() /
-                 ("ba-startup-" + std::to_string(getpid()) + "-" + GetParam().Name);
-        std::filesystem::create_directories(Folder);
-    }
-
-    void TearDown() override { std::filesystem::remove_all(Folder); }
-
     void Write(const char* Name, const FileText& Text) {
-        if (!Text)
-            return;
-        std::string bytes = *Text;
-        if (const std::size_t at = bytes.find("@PORT@"); at != std::string::npos)
-            bytes.replace(at, 6, Device.SlavePath());
-        std::ofstream(Folder / Name, std::ios::binary) << bytes;
+        if (Text)
+            Run.Write(Name, *Text);
     }
 
-    std::filesystem::path Folder;
-    PtyFixture Device;
+    StartupRun Run{GetParam().Name};
 };
 
 TEST_P(StartupTest, ShowsItsMessagesSetsTheCaptionsAndLinksOrNot) {
@@ -240,23 +194,21 @@ TEST_P(StartupTest, ShowsItsMessagesSetsTheCaptionsAndLinksOrNot) {
     Write("comm.ini", expected.CommIni);
     Write("BILLVALUE.TXT", expected.BillValues);
 
-    ChildProcess probe(BA_STARTUP_PROBE, {},
-                       {.Folder = Folder.string(), .Environment = {"QT_QPA_PLATFORM=offscreen"}});
-    const std::optional<int> exitCode = probe.Wait(60s);
+    const std::optional<int> exitCode = Run.Probe(60s);
     ASSERT_TRUE(exitCode) << "start-up did not end";
-    const StartupReport report = Parse(probe.Output());
+    const ProbeReport& report = Run.Report();
 
     EXPECT_EQ(*exitCode, expected.ExitCode);
-    EXPECT_EQ(report.Messages, expected.Messages);
-    for (const std::string& title : report.Titles)
-        EXPECT_EQ(title, "") << "the application's title is empty";
+    EXPECT_EQ(MessagesOf(report), expected.Messages);
+    for (const ProbeBox& box : report.Boxes)
+        EXPECT_EQ(box.Title, "") << "the application's title is empty";
     EXPECT_EQ(report.Captions, expected.Captions);
     if (expected.Captions.empty())
         return; // the process ended before the window existed
     EXPECT_EQ(report.Link, expected.Linked ? "up" : "down");
     EXPECT_EQ(report.Credit, std::to_string(expected.Credit));
     if (expected.Linked) {
-        const termios settings = Device.LineSettings();
+        const termios settings = Run.Device.LineSettings();
         EXPECT_EQ(cfgetospeed(&settings), B1200) << "the settings reached the port";
     }
 }

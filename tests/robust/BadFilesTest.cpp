@@ -2,17 +2,13 @@
 // lines, numbers past 32 bits, signs, blanks, lone CRs. Each case runs the start-up probe of
 // tests/console in a folder of its own, next to a pseudo-terminal that plays the device; it must
 // end with the described message or behaviour, never with a crash or a hang.
-#include "ChildProcess.h"
 #include "Junk.h"
-#include "PtyFixture.h"
+#include "StartupRun.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -271,58 +267,23 @@ const BadFileCase Cases[] = {
      0},
 };
 
-struct ProbeReport {
-    std::vector<Message> Messages;
-    Captions Shown;
-    std::string Link;
-};
-
-// "box <icon> <title> <text>", "caption <n> <text>" and "link <up|down>", split by tabs; a text
-// is the rest of its line, tabs included.
-ProbeReport Parse(const std::string& Output) {
-    ProbeReport report;
-    std::istringstream lines(Output);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string kind, first, second;
-        std::getline(fields, kind, '\t');
-        std::getline(fields, first, '\t');
-        if (kind == "box") {
-            std::getline(fields, second, '\t');
-            report.Messages.push_back(
-                {first, line.substr(kind.size() + first.size() + second.size() + 3)});
-        } else if (kind == "caption") {
-            report.Shown.push_back(line.substr(kind.size() + first.size() + 2));
-        } else if (kind == "link") {
-            report.Link = first;
-        }
-    }
-    return report;
+std::vector<Message> MessagesOf(const ProbeReport& Report) {
+    std::vector<Message> messages;
+    for (const ProbeBox& box : Report.Boxes)
+        messages.push_back({box.Icon, box.Text});
+    return messages;
 }
 
 class BadFileTest : public testing::TestWithParam<BadFileCase> {
 protected:
-    void SetUp() override {
-        Folder = std::filesystem::temp_directory_path() /
-                 ("ba-bad-files-" + std::to_string(getpid()) + "-" + GetParam().Name);
-        std::filesystem::create_directories(Folder);
-    }
-
-    void TearDown() override { std::filesystem::remove_all(Folder); }
-
     void Put(const char* Name, const File& F) {
         if (F.Kind == File::Folder)
-            std::filesystem::create_directory(Folder / Name);
-        if (F.Kind != File::Text)
-            return;
-        std::string bytes = F.Bytes();
-        if (const std::size_t at = bytes.find("@PORT@"); at != std::string::npos)
-            bytes.replace(at, 6, Device.SlavePath());
-        std::ofstream(Folder / Name, std::ios::binary) << bytes;
+            Run.MakeFolder(Name);
+        if (F.Kind == File::Text)
+            Run.Write(Name, F.Bytes());
     }
 
-    std::filesystem::path Folder;
-    PtyFixture Device;
+    StartupRun Run{std::string("bad-") + GetParam().Name};
 };
 
 TEST_P(BadFileTest, EndsInTheDescribedMessageAndState) {
@@ -330,19 +291,17 @@ TEST_P(BadFileTest, EndsInTheDescribedMessageAndState) {
     Put("comm.ini", expected.CommIni);
     Put("BILLVALUE.TXT", expected.BillValues);
 
-    ChildProcess probe(BA_STARTUP_PROBE, {},
-                       {.Folder = Folder.string(), .Environment = {"QT_QPA_PLATFORM=offscreen"}});
-    const std::optional<int> exitCode = probe.Wait(120s);
+    const std::optional<int> exitCode = Run.Probe(120s);
     ASSERT_TRUE(exitCode) << "start-up did not end";
-    const ProbeReport report = Parse(probe.Output());
+    const ProbeReport& report = Run.Report();
 
     EXPECT_EQ(*exitCode, expected.ExitCode);
-    EXPECT_EQ(report.Messages, expected.Messages);
+    EXPECT_EQ(MessagesOf(report), expected.Messages);
     if (!expected.Expected) {
-        EXPECT_TRUE(report.Shown.empty()) << "the process ended before the window existed";
+        EXPECT_TRUE(report.Captions.empty()) << "the process ended before the window existed";
         return;
     }
-    EXPECT_TRUE(report.Shown == expected.Expected()) << "the switch captions";
+    EXPECT_TRUE(report.Captions == expected.Expected()) << "the switch captions";
     EXPECT_EQ(report.Link, expected.Linked ? "up" : "down");
 }
 

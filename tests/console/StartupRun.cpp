@@ -1,0 +1,59 @@
+#include "StartupRun.h"
+
+#include "ChildProcess.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+ProbeReport ParseProbeReport(const std::string& Output) {
+    ProbeReport report;
+    std::istringstream lines(Output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind, first, second;
+        std::getline(fields, kind, '\t');
+        std::getline(fields, first, '\t');
+        if (kind == "box") {
+            std::getline(fields, second, '\t');
+            report.Boxes.push_back(
+                {first, second, line.substr(kind.size() + first.size() + second.size() + 3)});
+        } else if (kind == "caption") {
+            report.Captions.push_back(line.substr(kind.size() + first.size() + 2));
+        } else if (kind == "link") {
+            report.Link = first;
+        } else if (kind == "credit") {
+            report.Credit = first;
+        }
+    }
+    return report;
+}
+
+StartupRun::StartupRun(const std::string& CaseName)
+    : FFolder(std::filesystem::temp_directory_path() /
+              ("ba-startup-" + std::to_string(getpid()) + "-" + CaseName)) {
+    std::filesystem::create_directories(FFolder);
+}
+
+StartupRun::~StartupRun() {
+    std::filesystem::remove_all(FFolder);
+}
+
+void StartupRun::Write(const char* Name, std::string Bytes) const {
+    if (const std::size_t at = Bytes.find("@PORT@"); at != std::string::npos)
+        Bytes.replace(at, 6, Device.SlavePath());
+    std::ofstream(FFolder / Name, std::ios::binary) << Bytes;
+}
+
+void StartupRun::MakeFolder(const char* Name) const {
+    std::filesystem::create_directory(FFolder / Name);
+}
+
+std::optional<int> StartupRun::Probe(std::chrono::seconds Bound) {
+    ChildProcess probe(BA_STARTUP_PROBE, {},
+                       {.Folder = FFolder.string(), .Environment = {"QT_QPA_PLATFORM=offscreen"}});
+    const std::optional<int> exitCode = probe.Wait(Bound);
+    FReport = ParseProbeReport(probe.Output());
+    return exitCode;
+}
