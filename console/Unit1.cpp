@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include "PortOps.h"
-#include "SendLogged.h"
 #include "TransactionState.h"
 #include "Unit2.h"
 #include "WireCodes.h"
@@ -113,10 +112,10 @@ void TForm1::BitBtn5Click(TObject*) {
     // The caption is the toggle's only state.
     if (BitBtn5->Caption() == "Disable BA") {
         BitBtn5->SetCaption("Enable BA");
-        SendLogged(*Memo1->Lines(), WireCode::Disable);
+        SendToAcceptor(WireCode::Disable);
     } else {
         BitBtn5->SetCaption("Disable BA");
-        SendLogged(*Memo1->Lines(), WireCode::Enable);
+        SendToAcceptor(WireCode::Enable);
     }
 }
 
@@ -125,14 +124,14 @@ void TForm1::BitBtn6Click(TObject*) {
         return;
     DecisionPending = 0;
     EscrowActive = 0;
-    SendLogged(*Memo1->Lines(), WireCode::Accept);
+    SendToAcceptor(WireCode::Accept);
 }
 
 void TForm1::BitBtn7Click(TObject*) {
     if (DecisionPending != 1)
         return;
     DecisionPending = 0;
-    SendLogged(*Memo1->Lines(), WireCode::Reject);
+    SendToAcceptor(WireCode::Reject);
 }
 
 void TForm1::BitBtn8Click(TObject*) {
@@ -144,5 +143,5 @@ void TForm1::Button1Click(TObject*) {
     // A reset returns a bill held in escrow, so the escrow display no longer shows one.
     if (EscrowActive == 1)
         DigitsPanel2->SetValue(0);
-    SendLogged(*Memo1->Lines(), WireCode::Reset);
+    SendToAcceptor(WireCode::Reset);
 }

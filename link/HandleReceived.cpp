@@ -8,25 +8,28 @@
 
 #include "vcl/SysUtils.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace {
 
-// An escrow report whose type byte had not arrived when its batch ended: the first byte of the
-// next batch is its type byte.
-bool escrowReportAwaitsTypeByte = false;
+// An acceptor sends an escrow report and its type byte back to back; a slow line or a loaded
+// machine may part them by a few hundred milliseconds, but a byte that comes later than this
+// belongs to another report.
+constexpr auto TypeByteBound = std::chrono::milliseconds(750);
 
 void Log(const String& Line) {
     Form1->Memo1->Lines()->Add(Line);
 }
 
-void Send(std::uint8_t Code) {
-    SendLogged(*Form1->Memo1->Lines(), Code);
-}
-
 void ShowLinkActive() {
     Form1->Label2->SetColor(clGreen);
     Form1->Label2->SetCaption("Linking Now");
+}
+
+void ShowLinkLost() {
+    Form1->Label2->SetColor(clRed);
+    Form1->Label2->SetCaption("No Link");
 }
 
 void DisableDecisionButtons() {
@@ -66,7 +69,7 @@ void EscrowEnding(std::uint8_t Code) {
 
 void PowerUpReport(std::uint8_t Code) {
     Log(ReceiveLine(Code));
-    Send(WireCode::Accept);
+    SendToAcceptor(WireCode::Accept);
     Form1->BitBtn5->SetCaption("Enable");
 }
 
@@ -74,7 +77,7 @@ void TakeEnabledBill(TCheckBox* Switch) {
     BillValue = StrToInt(Switch->Caption());
     Form1->DigitsPanel2->SetValue(BillValue);
     if (Form1->RadioGroup1->ItemIndex() == 1) {
-        Send(WireCode::Accept);
+        SendToAcceptor(WireCode::Accept);
         return;
     }
     DecisionPending = 1;
@@ -87,7 +90,7 @@ void DecideEscrow(std::uint8_t TypeByte) {
     EscrowActive = 1;
     TCheckBox* billSwitch = BillTypeSwitch(*Form1, BillTypeOf(TypeByte));
     if (!billSwitch->Checked()) {
-        Send(WireCode::Reject);
+        SendToAcceptor(WireCode::Reject);
         return;
     }
     try {
@@ -122,20 +125,50 @@ void HandleCode(std::uint8_t Code) {
     }
 }
 
+// A held escrow report whose type byte never came: it is logged without one and decides no bill.
+void ExpireHeldEscrowReport() {
+    if (!EscrowReportHeld.Held)
+        return;
+    EscrowReportHeld = {};
+    Log(ReceiveLine(WireCode::Escrow));
+}
+
+// The first byte of a batch is the type byte of an escrow report held from the batch before,
+// unless that report has waited too long.
+void TakeHeldEscrowReport(std::uint8_t FirstByte) {
+    if (!EscrowReportHeld.Held)
+        return;
+    if (std::chrono::steady_clock::now() - EscrowReportHeld.Since > TypeByteBound) {
+        ExpireHeldEscrowReport();
+        return;
+    }
+    EscrowReportHeld = {};
+    DecideEscrow(FirstByte);
+}
+
 } // namespace
 
 void HandleReceived(const std::uint8_t* Buffer, int Count) {
     ShowLinkActive();
-    if (escrowReportAwaitsTypeByte && Count > 0) {
-        escrowReportAwaitsTypeByte = false;
-        DecideEscrow(Buffer[0]);
-    }
+    if (Count > 0)
+        TakeHeldEscrowReport(Buffer[0]);
     for (int p = 0; p < Count; ++p) {
         if (Buffer[p] != WireCode::Escrow)
             HandleCode(Buffer[p]);
         else if (p + 1 < Count)
+            // The type byte is not consumed: the next turn handles it as a code of its own.
             DecideEscrow(Buffer[p + 1]);
         else
-            escrowReportAwaitsTypeByte = true;
+            EscrowReportHeld = {true, std::chrono::steady_clock::now()};
     }
+}
+
+void HandleLinkLost() {
+    ShowLinkLost();
+    ExpireHeldEscrowReport();
+}
+
+void SendToAcceptor(std::uint8_t Code) {
+    if (!SendLogged(*Form1->Memo1->Lines(), Code))
+        HandleLinkLost();
 }

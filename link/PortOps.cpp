@@ -5,11 +5,22 @@
 namespace {
 
 constexpr DWORD InterByteTimeoutMs = 50;
+// A steady trickle of bytes would otherwise keep one read open for as long as it lasts: a batch
+// is handed over at the latest this long after the read began, that is after its first byte.
+constexpr DWORD BatchTimeoutMs = 50;
+// A device that takes no more bytes (XOFF, CTS held low, a full queue) would otherwise hold a send,
+// and with it the window, for good: one byte that cannot go out within this long fails.
+constexpr DWORD SendTimeoutMs = 200;
 
-void SetInterByteTimeout(HANDLE Handle) {
+void SetTimeouts(HANDLE Handle) {
     COMMTIMEOUTS timeouts{};
     GetCommTimeouts(Handle, &timeouts); // on failure the zeroed record stands
     timeouts.ReadIntervalTimeout = InterByteTimeoutMs;
+    // Total timeouts that the port already has are kept.
+    if (timeouts.ReadTotalTimeoutMultiplier == 0 && timeouts.ReadTotalTimeoutConstant == 0)
+        timeouts.ReadTotalTimeoutConstant = BatchTimeoutMs;
+    if (timeouts.WriteTotalTimeoutMultiplier == 0 && timeouts.WriteTotalTimeoutConstant == 0)
+        timeouts.WriteTotalTimeoutConstant = SendTimeoutMs;
     SetCommTimeouts(Handle, &timeouts);
 }
 
@@ -32,7 +43,7 @@ int OpenPort(HANDLE& Handle, const char* PortName, const char* PortSettings) {
         return 0;
     // A port that takes neither the timeouts nor the settings still counts as open: the
     // acceptor may work with the driver's defaults, and the operator sees the link in the log.
-    SetInterByteTimeout(Handle);
+    SetTimeouts(Handle);
     ApplySettings(Handle, PortSettings);
     return 1;
 }

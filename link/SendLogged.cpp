@@ -3,7 +3,8 @@
 #include "PortOps.h"
 #include "WireCodes.h"
 
-void SendLogged(TStrings& Log, std::uint8_t Code) {
-    SendByte(Code);
+bool SendLogged(TStrings& Log, std::uint8_t Code) {
+    const bool sent = SendByte(Code);
     Log.Add(SendLine(Code));
+    return sent;
 }

@@ -5,5 +5,5 @@
 
 #include <cstdint>
 
-// The log line is added whether or not the write succeeded.
-void SendLogged(TStrings& Log, std::uint8_t Code);
+// The log line is added whether or not the write succeeded; the result is the write's success.
+bool SendLogged(TStrings& Log, std::uint8_t Code);

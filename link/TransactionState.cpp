@@ -6,3 +6,14 @@ std::int32_t DecisionPending = 0;
 std::int32_t BillValue = 0;
 std::int32_t EscrowActive = 0;
 std::int32_t CreditCount = 0;
+TEscrowReportHeld EscrowReportHeld;
+
+void ResetTransactionState() {
+    PortHandle = 0;
+    TxByte = 0;
+    DecisionPending = 0;
+    BillValue = 0;
+    EscrowActive = 0;
+    CreditCount = 0;
+    EscrowReportHeld = {};
+}

@@ -5,6 +5,7 @@
 
 #include "comm/Comm.h"
 
+#include <chrono>
 #include <cstdint>
 
 extern HANDLE PortHandle;            // the open serial port; 0 until opened
@@ -13,3 +14,14 @@ extern std::int32_t DecisionPending; // 1 while a bill in escrow waits for Accep
 extern std::int32_t BillValue;       // value of the last enabled bill reported in escrow
 extern std::int32_t EscrowActive;    // 1 from an escrow report until Accept or a 0x20-0x29 report
 extern std::int32_t CreditCount;     // 0x10 reports handled since start
+
+// An escrow report (0x81) that ended its batch: the first byte of the next batch is its type byte,
+// if that batch comes soon enough.
+struct TEscrowReportHeld {
+    bool Held = false;
+    std::chrono::steady_clock::time_point Since{}; // when its batch was handled
+};
+extern TEscrowReportHeld EscrowReportHeld;
+
+// Every value back to what it is at process start.
+void ResetTransactionState();

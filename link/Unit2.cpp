@@ -19,6 +19,60 @@ bool PortIsGone() {
     return errno == EBADF;
 }
 
+// Closing the port clears the event mask, aborts the read and then closes the handle; those
+// failures are no loss.
+bool PortIsClosing() {
+    return errno == ECANCELED || errno == EINVAL || errno == EBADF;
+}
+
+// The receiver's side of the link: it reads batches and tells the window's thread about them and
+// about the device's loss, once per loss.
+class Receiver {
+public:
+    // False once the application is ending, or the port is gone.
+    bool Step();
+
+private:
+    // A call failed: reports the loss unless the port is closing, then backs off.
+    bool Failed();
+    bool HandOver(DWORD Count);
+
+    std::array<std::uint8_t, LargestBatch + 1> FBuffer{};
+    bool FLossReported = false;
+};
+
+bool Receiver::Step() {
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!ClearCommError(PortHandle, &errors, &status))
+        return !PortIsGone() && Failed();
+    if (status.cbInQue == 0) {
+        // Sleep in the driver until input is queued, instead of asking back to back.
+        DWORD events = 0;
+        return WaitCommEvent(PortHandle, &events, nullptr) || Failed();
+    }
+    DWORD count = 0;
+    const BOOL read = ReadFile(PortHandle, FBuffer.data(), LargestBatch, &count, nullptr);
+    if (count > 0)
+        return HandOver(count);
+    return read || Failed();
+}
+
+bool Receiver::Failed() {
+    const bool lost = !PortIsClosing() && !FLossReported;
+    std::this_thread::sleep_for(FailureBackOff);
+    if (!lost)
+        return true;
+    FLossReported = true;
+    return TThread::Synchronize([] { HandleLinkLost(); });
+}
+
+bool Receiver::HandOver(DWORD Count) {
+    FLossReported = false;
+    const int batchSize = static_cast<int>(Count);
+    return TThread::Synchronize([&] { HandleReceived(FBuffer.data(), batchSize); });
+}
+
 } // namespace
 
 RS232::RS232(bool CreateSuspended) : TThread(CreateSuspended) {}
@@ -28,32 +82,7 @@ RS232::~RS232() = default;
 void RS232::Execute() {
     SetFreeOnTerminate(true);
     SetCommMask(PortHandle, EV_RXCHAR);
-    std::array<std::uint8_t, LargestBatch + 1> buffer{};
-    while (!Terminated()) {
-        DWORD errors = 0;
-        COMSTAT status{};
-        if (!ClearCommError(PortHandle, &errors, &status)) {
-            if (PortIsGone())
-                return;
-            std::this_thread::sleep_for(FailureBackOff);
-            continue;
-        }
-        if (status.cbInQue == 0) {
-            // Sleep in the driver until input is queued, instead of asking back to back.
-            DWORD events = 0;
-            if (!WaitCommEvent(PortHandle, &events, nullptr))
-                std::this_thread::sleep_for(FailureBackOff);
-            continue;
-        }
-        DWORD count = 0;
-        const BOOL read = ReadFile(PortHandle, buffer.data(), LargestBatch, &count, nullptr);
-        if (count == 0) {
-            if (!read)
-                std::this_thread::sleep_for(FailureBackOff);
-            continue;
-        }
-        const int batchSize = static_cast<int>(count);
-        if (!Synchronize([&] { HandleReceived(buffer.data(), batchSize); }))
-            return; // the application is ending
+    Receiver receiver;
+    while (!Terminated() && receiver.Step()) {
     }
 }

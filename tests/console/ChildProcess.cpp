@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -66,6 +67,9 @@ ChildProcess::ChildProcess(const std::string& Program, const std::vector<std::st
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDERR_FILENO);
         }
+        if (Settings.User && (setgroups(0, nullptr) != 0 || setgid(*Settings.User) != 0 ||
+                              setuid(*Settings.User) != 0))
+            _exit(126);
         if (chdir(Settings.Folder.c_str()) == 0)
             execvpe(Program.c_str(), argvPointers.data(), envpPointers.data());
         _exit(127);

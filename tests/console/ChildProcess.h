@@ -18,6 +18,8 @@ public:
         std::vector<std::string> Environment = {};
         // Standard error to /dev/null instead of the test's.
         bool DiscardErrors = false;
+        // The user (and group of the same number) to run as instead of the test's own.
+        std::optional<uid_t> User = std::nullopt;
     };
 
     // Starts Program (searched in PATH unless it holds a '/') with Arguments; throws

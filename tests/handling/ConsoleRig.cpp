@@ -30,12 +30,7 @@ void WriteFile(const std::filesystem::path& Path, const std::string& Text) {
 } // namespace
 
 void ConsoleRig::SetUp() {
-    PortHandle = 0;
-    TxByte = 0;
-    DecisionPending = 0;
-    BillValue = 0;
-    EscrowActive = 0;
-    CreditCount = 0;
+    ResetTransactionState();
     // One folder, removed whole at the end: a parameterised test's name holds a slash.
     std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(test.begin(), test.end(), '/', '-');
@@ -43,7 +38,8 @@ void ConsoleRig::SetUp() {
               ("ba-handling-" + std::to_string(getpid()) + "-" + test);
     std::filesystem::create_directories(FFolder);
     WriteFile(FFolder / "comm.ini",
-              "[COMM]\r\nPort=" + Acceptor.SlavePath() + "\r\nMode=9600,n,8,1\r\n");
+              "[COMM]\r\nPort=" + (PortPath.empty() ? Acceptor.SlavePath() : PortPath) +
+                  "\r\nMode=" + Settings + "\r\n");
     WriteFile(FFolder / "BILLVALUE.TXT", BillValues);
     if (WithReadme)
         WriteFile(FFolder / "readme.txt", Readme);

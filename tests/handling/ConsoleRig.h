@@ -38,7 +38,10 @@ protected:
     // The digits a panel shows on the screen, read from its pixels ("  7" for 7 in three cells).
     std::string ShownDigits(TControl* Panel) const;
 
-    // Files of the start-up folder, written before the window is created.
+    // Files of the start-up folder, written before the window is created. "comm.ini" names
+    // PortPath, or the acceptor's own device when it is empty.
+    std::string PortPath;
+    std::string Settings = "9600,n,8,1";
     std::string BillValues = "100\r\n200\r\n500\r\n1000\r\n2000\r\n5000\r\n10000\r\n20000\r\n";
     std::string Readme;
     bool WithReadme = false;

@@ -23,7 +23,10 @@ struct OperatorClicks {
 struct Prepare {
     std::function<void()> Change; // the operator's switches and settings before the next step
 };
-using Step = std::variant<FromDevice, OperatorClicks, Prepare>;
+struct Silence {
+    std::chrono::milliseconds Time; // the line stays quiet this long, on top of the settling
+};
+using Step = std::variant<FromDevice, OperatorClicks, Prepare, Silence>;
 
 OperatorClicks ClickBit(TBitBtn* TForm1::*B) {
     return OperatorClicks{B, nullptr};
@@ -63,10 +66,17 @@ Lines Repeat(const std::string& Line, int Times) {
     return Lines(static_cast<std::size_t>(Times), Line);
 }
 
-Lines operator+(Lines A, const Lines& B) {
+template <class T> std::vector<T> operator+(std::vector<T> A, const std::vector<T>& B) {
     A.insert(A.end(), B.begin(), B.end());
     return A;
 }
+
+const auto NoEscrow = Prepare{[] { Form1->RadioGroup1->SetItemIndex(1); }};
+const After BillTwoHeld = {.EscrowActive = 1,
+                           .DecisionPending = 1,
+                           .BillValue = 200,
+                           .ButtonsEnabled = true,
+                           .Escrow = 200};
 
 // Bill types 1 and 2 are enabled at start; their values are 100 and 200.
 const Conversation Conversations[] = {
@@ -117,7 +127,7 @@ const Conversation Conversations[] = {
      {0x02, 0x02},
      {.Toggle = "Enable"}},
     {"NoEscrowTakesTheBillAtOnce",
-     {Prepare{[] { Form1->RadioGroup1->SetItemIndex(1); }}, FromDevice{{0x81, 0x40}}},
+     {NoEscrow, FromDevice{{0x81, 0x40}}},
      {"Receive [0x81][0x00]", "Send      [0x02]"},
      {0x02},
      {.EscrowActive = 1, .BillValue = 100, .Escrow = 100}},
@@ -131,7 +141,7 @@ const Conversation Conversations[] = {
       .ButtonsEnabled = true,
       .Escrow = 100}},
     {"DisabledTypeIsRejectedUnderNoEscrow",
-     {Prepare{[] { Form1->RadioGroup1->SetItemIndex(1); }}, FromDevice{{0x81, 0x45}}},
+     {NoEscrow, FromDevice{{0x81, 0x45}}},
      {"Receive [0x81][0x05]", "Send      [0x0F]"},
      {0x0F},
      {.EscrowActive = 1}},
@@ -216,6 +226,28 @@ const Conversation Conversations[] = {
       .CreditCount = 1,
       .Count = 1,
       .Total = 200}},
+    // An 0x81 whose type byte does not follow soon decides no bill; a late byte is a code of its
+    // own.
+    {"EscrowReportWithoutItsTypeByteExpires",
+     {FromDevice{{0x2F, 0x81}}, Silence{std::chrono::seconds(2)}, FromDevice{{0x80}}},
+     {"Receive [0x2F]", "Receive [0x81]", "Receive [0x80]", "Send      [0x02]"},
+     {0x02},
+     {.Toggle = "Enable"}},
+    {"EscrowReportWithoutItsTypeByteExpiresUnderNoEscrow",
+     {NoEscrow, FromDevice{{0x2F, 0x81}}, Silence{std::chrono::seconds(2)}, FromDevice{{0x80}}},
+     {"Receive [0x2F]", "Receive [0x81]", "Receive [0x80]", "Send      [0x02]"},
+     {0x02},
+     {.Toggle = "Enable"}},
+    {"TypeByteAFewHundredMillisecondsLater",
+     {FromDevice{{0x81}}, Silence{std::chrono::milliseconds(100)}, FromDevice{{0x41}}},
+     {"Receive [0x81][0x01]"},
+     {},
+     BillTwoHeld},
+    {"EscrowReportEndingAFullBatch",
+     {FromDevice{Repeat(0x00, 4998) + Bytes{0x81, 0x41}}},
+     {"Receive [0x81][0x01]"},
+     {},
+     BillTwoHeld},
     {"ABadBillValueLosesNoLaterCode",
      {Prepare{[] {
           Form1->CheckBox3->SetCaption("abc");
@@ -235,6 +267,8 @@ protected:
         else if (auto* click = std::get_if<OperatorClicks>(&S))
             Click(click->Button ? static_cast<TControl*>(Form1->*(click->Button))
                                 : static_cast<TControl*>(Form1->*(click->PlainButton)));
+        else if (auto* silence = std::get_if<Silence>(&S))
+            Serve(silence->Time);
         else
             std::get<Prepare>(S).Change();
     }

@@ -19,6 +19,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Every batch handed to HandleReceived, in order (window's thread only).
 extern std::vector<Bytes> ReceivedBatches;
+// How often the receiver reported the device lost (window's thread only).
+extern int LinkLosses;
 // Runs inside HandleReceived, after the batch is recorded, when set.
 extern std::function<void(const Bytes&)> OnBatch;
 

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -47,15 +48,15 @@ private:
 
 } // namespace
 
-TEST_F(PortOpsTest, OpensAFreePortWithTheInterByteTimeout) {
+TEST_F(PortOpsTest, OpensAFreePortWithTheInterByteTimeoutAndBoundedReadsAndWrites) {
     ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
     COMMTIMEOUTS timeouts{};
     ASSERT_TRUE(GetCommTimeouts(PortHandle, &timeouts));
     EXPECT_EQ(timeouts.ReadIntervalTimeout, 50u);
     EXPECT_EQ(timeouts.ReadTotalTimeoutMultiplier, 0u);
-    EXPECT_EQ(timeouts.ReadTotalTimeoutConstant, 0u);
+    EXPECT_EQ(timeouts.ReadTotalTimeoutConstant, 50u) << "a batch ends 50 ms after its first byte";
     EXPECT_EQ(timeouts.WriteTotalTimeoutMultiplier, 0u);
-    EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, 0u);
+    EXPECT_EQ(timeouts.WriteTotalTimeoutConstant, 200u) << "a byte that cannot go out fails";
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     ASSERT_TRUE(GetCommState(PortHandle, &dcb));
@@ -105,6 +106,19 @@ TEST_F(PortOpsTest, SendByteWritesExactlyOneByteAndKeepsItInTheBuffer) {
     EXPECT_TRUE(SendByte(0x5E));
     EXPECT_EQ(TxByte, 0x5E);
     EXPECT_EQ(device.ReadExactly(1, 2s), Bytes{0x5E});
+    EXPECT_TRUE(device.ReadAvailable(100ms).empty());
+}
+
+TEST_F(PortOpsTest, ASendThatTheDeviceHoldsOffFailsWithinItsBound) {
+    // Under XON/XOFF the device's XOFF stops the line: the byte cannot go out.
+    ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1,x"), 1);
+    ASSERT_TRUE(device.LineSettings().c_iflag & IXON);
+    device.Write({0x13});
+    std::this_thread::sleep_for(50ms);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SendByte(0x02));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(TxByte, 0x02);
     EXPECT_TRUE(device.ReadAvailable(100ms).empty());
 }
 

@@ -54,6 +54,7 @@ TEST_F(ReceiverReconnectTest, TheReceiverGoesOnWithADevicePluggedInAgainAtItsPat
     device.Write({0x80});
     ASSERT_TRUE(ServeUntil([] { return ReceivedBatches.size() == 1; }));
     device.HangUp();
+    EXPECT_TRUE(ServeUntil([] { return LinkLosses == 1; }, 2s)) << "the loss is reported";
     EXPECT_FALSE(SendByte(0x30)) << "a write to the unplugged device fails";
 
     PtyFixture replugged;
@@ -61,6 +62,7 @@ TEST_F(ReceiverReconnectTest, TheReceiverGoesOnWithADevicePluggedInAgainAtItsPat
     replugged.Write({0x8F});
     ASSERT_TRUE(ServeUntil([] { return ReceivedBatches.size() == 2; }));
     EXPECT_EQ(ReceivedBatches, (std::vector<Bytes>{{0x80}, {0x8F}}));
+    EXPECT_EQ(LinkLosses, 1);
     EXPECT_TRUE(SendByte(0x02));
     EXPECT_EQ(replugged.ReadExactly(1, 2s), Bytes{0x02});
 }

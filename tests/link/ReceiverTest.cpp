@@ -92,6 +92,27 @@ TEST_F(ReceiverTest, BytesThatArriveWhileABatchIsHandledFormTheNextBatch) {
     EXPECT_EQ(ReceivedBatches, (std::vector<Bytes>{{0x80}, {0x10, 0x11, 0x2F}}));
 }
 
+TEST_F(ReceiverTest, ASteadyTrickleIsHandedOverFiftyMillisecondsAfterEachBatchBegins) {
+    // Bytes 20 ms apart never leave a 50 ms gap: only the batch's own time limit ends a read.
+    Bytes trickle(30);
+    std::iota(trickle.begin(), trickle.end(), std::uint8_t{0x40});
+    std::thread writer([&] {
+        for (std::uint8_t code : trickle) {
+            device.Write({code});
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    const bool all = ServeUntil([&] { return BytesReceived() >= trickle.size(); });
+    writer.join();
+    ASSERT_TRUE(all) << BytesReceived() << " bytes arrived";
+    Bytes joined;
+    for (const Bytes& batch : ReceivedBatches) {
+        EXPECT_LE(batch.size(), 5u) << "a batch spans about 50 ms of a trickle";
+        joined.insert(joined.end(), batch.begin(), batch.end());
+    }
+    EXPECT_EQ(joined, trickle);
+}
+
 TEST_F(ReceiverTest, AnIdleLineCostsNoProcessorTime) {
     device.Write({0x2F});
     ASSERT_TRUE(ServeUntil([] { return !ReceivedBatches.empty(); }));
@@ -130,4 +151,5 @@ TEST_F(ReceiverTest, AnUnpluggedDeviceDoesNotKeepTheProcessorBusy) {
     Serve(1000ms);
     EXPECT_LT(ProcessCpuSeconds() - before, 0.1) << "CPU seconds used in one second";
     EXPECT_TRUE(ReceivedBatches.empty());
+    EXPECT_EQ(LinkLosses, 1) << "the loss is reported once, not at every retry";
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 std::vector<Bytes> ReceivedBatches;
+int LinkLosses = 0;
 std::atomic<int> LiveReceivers{0};
 
 namespace {
@@ -26,10 +27,14 @@ void HandleReceived(const std::uint8_t* Buffer, int Count) {
         OnBatch(ReceivedBatches.back());
 }
 
+void HandleLinkLost() {
+    ++LinkLosses;
+}
+
 void LinkTest::SetUp() {
-    PortHandle = 0;
-    TxByte = 0;
+    ResetTransactionState();
     ReceivedBatches.clear();
+    LinkLosses = 0;
     OnBatch = nullptr;
 }
 

@@ -23,18 +23,31 @@ void WriteFile(const std::filesystem::path& Path, const std::string& Text) {
 
 } // namespace
 
-RunningConsole::RunningConsole(const PrivateDisplay& Display) : FDisplay(Display) {
+RunningConsole::RunningConsole(const PrivateDisplay& Display)
+    : RunningConsole(Display, Options{}) {}
+
+RunningConsole::RunningConsole(const PrivateDisplay& Display, const Options& Settings)
+    : RunningConsole(Display, std::make_shared<PtyFixture>(), Settings) {}
+
+RunningConsole::RunningConsole(const PrivateDisplay& Display, std::shared_ptr<PtyFixture> Device,
+                               const Options& Settings)
+    : FDisplay(Display), FDevice(std::move(Device)) {
     static int started = 0;
     FFolder = std::filesystem::temp_directory_path() /
               ("ba-robust-" + std::to_string(getpid()) + "-" + std::to_string(++started));
     std::filesystem::create_directories(FFolder);
     WriteFile(FFolder / "comm.ini",
-              "[Port]\r\nPort=" + FDevice.SlavePath() + "\r\nBaud=9600,n,8,1\r\n");
+              "[Port]\r\nPort=" + FDevice->SlavePath() + "\r\nBaud=" + Settings.Settings + "\r\n");
     WriteFile(FFolder / "BILLVALUE.TXT", BillValues);
+    if (Settings
+            .User) // read and write for everyone, as a tty of the dialout group is for its users
+        std::filesystem::permissions(FDevice->SlavePath(),
+                                     static_cast<std::filesystem::perms>(0666));
     FProgram = std::make_unique<ChildProcess>(
         BA_CONSOLE, std::vector<std::string>{},
         ChildProcess::Options{.Folder = FFolder.string(),
-                              .Environment = {"DISPLAY=" + Display.Name(), "QT_QPA_PLATFORM=xcb"}});
+                              .Environment = {"DISPLAY=" + Display.Name(), "QT_QPA_PLATFORM=xcb"},
+                              .User = Settings.User});
     const pid_t pid = FProgram->Pid();
     const std::optional<XWindow> window = Display.WaitForWindow(
         [&] {
@@ -54,6 +67,10 @@ RunningConsole::~RunningConsole() {
     FProgram.reset();
     std::error_code ignored;
     std::filesystem::remove_all(FFolder, ignored);
+}
+
+pid_t RunningConsole::Pid() const {
+    return FProgram->Pid();
 }
 
 bool RunningConsole::Running() {
@@ -79,6 +96,10 @@ std::chrono::duration<double> RunningConsole::ProcessorTime() const {
 
 std::optional<int> RunningConsole::Close() {
     FDisplay.RequestClose(FWindow);
+    return Ended();
+}
+
+std::optional<int> RunningConsole::Ended() {
     return FProgram->Wait(30s);
 }
 

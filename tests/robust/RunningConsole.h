@@ -6,18 +6,35 @@
 #include "PrivateDisplay.h"
 #include "PtyFixture.h"
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 class RunningConsole {
 public:
+    struct Options {
+        // Line 3 of "comm.ini", after its first five characters.
+        std::string Settings = "9600,n,8,1";
+        // Another user to run as; the device is then opened to every user.
+        std::optional<uid_t> User = std::nullopt;
+    };
+
     // Starts the program and waits for its main window; throws std::runtime_error if none shows.
     explicit RunningConsole(const PrivateDisplay& Display);
+    RunningConsole(const PrivateDisplay& Display, const Options& Settings);
+    // The same on a device that an earlier console used.
+    RunningConsole(const PrivateDisplay& Display, std::shared_ptr<PtyFixture> Device,
+                   const Options& Settings);
     ~RunningConsole();
 
-    PtyFixture& Device() { return FDevice; }
+    PtyFixture& Device() { return *FDevice; }
+    std::shared_ptr<PtyFixture> SharedDevice() const { return FDevice; }
+    pid_t Pid() const;
+    XWindow Window() const { return FWindow; }
     // The program has not ended and its main window is still there.
     bool Running();
     // The processor time, user and system, that the program has used so far.
@@ -25,11 +42,14 @@ public:
     // Asks the main window to close, as its close box does; the exit code once the program has
     // ended, nothing if it still runs after a generous bound.
     std::optional<int> Close();
+    // The exit code once the program has ended by itself, nothing if it still runs after a
+    // generous bound.
+    std::optional<int> Ended();
 
 private:
     const PrivateDisplay& FDisplay;
     std::filesystem::path FFolder;
-    PtyFixture FDevice;
+    std::shared_ptr<PtyFixture> FDevice;
     std::unique_ptr<ChildProcess> FProgram;
     XWindow FWindow = 0;
 };

@@ -94,10 +94,20 @@ TEST_F(SerialFaultTest, EscrowReportWhoseTypeByteComesAfterALongPause) {
     Device().Write({0x2F, 0x81});
     ExpectIdleWhile(Pause, "while an escrow report waits for its type byte");
     EXPECT_TRUE(Device().ReadAvailable(0ms).empty()) << "nothing is decided without the type byte";
-    Device().Write({0x45}); // bill type 6, whose switch is off: one rejection
-    EXPECT_EQ(Device().ReadExactly(1, ReplyBound), (Bytes{0x0F}));
-    DrainReplies();
+    // Too late to be that report's type byte: bill type 6, whose switch is off, is not rejected.
+    Device().Write({0x45});
+    EXPECT_TRUE(Device().ReadAvailable(1s).empty()) << "the expired report decided a bill";
     ExpectAnswersAPowerUpReport();
+    ExpectRunningAndClosedWithZero();
+}
+
+TEST_F(SerialFaultTest, DeviceThatTakesNoMoreBytes) {
+    // Under XON/XOFF the device's XOFF stops the line; the answer to its power-up report cannot go
+    // out, and the window must not wait for it.
+    Console = std::make_unique<RunningConsole>(*Display,
+                                               RunningConsole::Options{.Settings = "9600,n,8,1,x"});
+    Device().Write({0x13, 0x80});
+    std::this_thread::sleep_for(1s);
     ExpectRunningAndClosedWithZero();
 }
 

@@ -1,6 +1,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Resources.h"
 
+#include "EndRequests.h"
 #include "MessageBox.h"
 
 #include <QApplication>
@@ -36,6 +37,12 @@ void TApplication::UseStoredIcon() {
 void TApplication::Run() {
     if (FMainForm)
         FMainForm->Show();
+    WatchEndRequests(FMainForm ? FMainForm->Widget() : nullptr, [this] {
+        if (!FMainForm)
+            return false;
+        FMainForm->Close();
+        return true;
+    });
     QApplication::exec();
     SetApplicationEnding();
 }

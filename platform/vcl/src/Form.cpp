@@ -41,6 +41,11 @@ void TForm::Show() {
     Widget()->activateWindow();
 }
 
+void TForm::Close() {
+    if (CloseRequested())
+        SetVisible(false);
+}
+
 void TForm::LoadLayout(const TPublishedInfo& Info, const String& Layout) {
     TReader(*this, MetaClassOf<TForm>(), Info).Read(ParseFormFile(Layout));
     if (!OnCreate)

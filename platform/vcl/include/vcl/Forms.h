@@ -25,6 +25,9 @@ public:
     int ClientHeight() const;
     // Shows the window and brings it to the front.
     void Show();
+    // Closes the window as its close box does: OnClose decides, and the main form's close ends
+    // the application.
+    void Close();
 
     // Builds the form from Layout, a stored layout in the text form syntax whose root object is
     // of the class that Info describes (vcl/Reader.h), then runs OnCreate. An exception leaving
