@@ -9,7 +9,6 @@ std::int32_t CreditCount = 0;
 TEscrowReportHeld EscrowReportHeld;
 
 void ResetTransactionState() {
-    PortHandle = 0;
     TxByte = 0;
     DecisionPending = 0;
     BillValue = 0;

@@ -23,5 +23,6 @@ struct TEscrowReportHeld {
 };
 extern TEscrowReportHeld EscrowReportHeld;
 
-// Every value back to what it is at process start.
+// Every value but PortHandle back to what it is at process start; the handle belongs to the port,
+// which stays as it is.
 void ResetTransactionState();

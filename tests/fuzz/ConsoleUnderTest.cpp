@@ -112,7 +112,6 @@ ConsoleUnderTest::~ConsoleUnderTest() {
 }
 
 void ConsoleUnderTest::Reset(const std::vector<BillSwitch>& Switches) {
-    ForgetHeldEscrowReport();
     for (int type = 1; type <= BillTypes; ++type) {
         BillTypeSwitch(*Form1, type)->SetCaption(Switches[type - 1].Caption);
         BillTypeSwitch(*Form1, type)->SetChecked(Switches[type - 1].Checked);
@@ -126,25 +125,9 @@ void ConsoleUnderTest::Reset(const std::vector<BillSwitch>& Switches) {
     Form1->BitBtn7->SetEnabled(false);
     for (TDigitsPanel* panel : {Form1->DigitsPanel1, Form1->DigitsPanel2, Form1->DigitsPanel3})
         panel->SetValue(0);
-    DecisionPending = 0;
-    BillValue = 0;
-    EscrowActive = 0;
-    CreditCount = 0;
+    ResetTransactionState();
     WriteReadme(std::nullopt);
     messages.clear();
-}
-
-// An 0x81 that ended the last input's final batch waits for its type byte: one byte that is no
-// code lets it go, with every switch off, so that it sends exactly one 0x0F.
-void ConsoleUnderTest::ForgetHeldEscrowReport() {
-    for (int type = 1; type <= BillTypes; ++type)
-        BillTypeSwitch(*Form1, type)->SetChecked(false);
-    const int lines = LogCount();
-    const std::uint8_t noCode = 0x00;
-    HandleReceived(&noCode, 1);
-    if (LogCount() != lines && TakeSent(1).size() != 1)
-        Fail("the held escrow report was not answered");
-    QCoreApplication::processEvents();
 }
 
 void ConsoleUnderTest::Apply(const Event& E) {

@@ -37,7 +37,6 @@ public:
 
 private:
     void WriteReadme(const std::optional<std::string>& Text);
-    void ForgetHeldEscrowReport();
 
     std::filesystem::path FFolder;
     PtyFixture FDevice;

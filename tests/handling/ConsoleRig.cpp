@@ -30,6 +30,7 @@ void WriteFile(const std::filesystem::path& Path, const std::string& Text) {
 } // namespace
 
 void ConsoleRig::SetUp() {
+    PortHandle = 0;
     ResetTransactionState();
     // One folder, removed whole at the end: a parameterised test's name holds a slash.
     std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();

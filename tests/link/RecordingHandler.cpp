@@ -32,6 +32,7 @@ void HandleLinkLost() {
 }
 
 void LinkTest::SetUp() {
+    PortHandle = 0;
     ResetTransactionState();
     ReceivedBatches.clear();
     LinkLosses = 0;
