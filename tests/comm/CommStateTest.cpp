@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -65,17 +66,48 @@ TEST_F(CommStateTest, ASettingTheDeviceCannotKeepFailsAndChangesNothing) {
     EXPECT_EQ(reported.Parity, NOPARITY);
 }
 
-TEST_F(CommStateTest, AnUnknownSpeedFailsAndLeavesTheDeviceAlone) {
-    DCB dcb{};
-    ASSERT_TRUE(GetCommState(handle, &dcb));
+// What OpenPort does with a settings string: the string parses, and the port keeps its old
+// settings when the device cannot run the result.
+struct Unrunnable {
+    const char* settings;
+    int error;
+};
+
+void PrintTo(const Unrunnable& row, std::ostream* out) {
+    *out << '"' << row.settings << '"';
+}
+
+class UnrunnableSettingsTest : public PortTest, public ::testing::WithParamInterface<Unrunnable> {};
+
+TEST_P(UnrunnableSettingsTest, FailAndLeaveTheBlockTheLineAndTheReportAsTheyWere) {
+    DCB reportedBefore{};
+    ASSERT_TRUE(GetCommState(handle, &reportedBefore));
     const termios before = pty.LineSettings();
-    dcb.BaudRate = 12345;
+    DCB dcb = reportedBefore;
+    ASSERT_TRUE(BuildCommDCBA(GetParam().settings, &dcb));
+    const DCB asked = dcb;
+
     errno = 0;
     EXPECT_FALSE(SetCommState(handle, &dcb));
-    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(errno, GetParam().error);
+    EXPECT_EQ(dcb, asked);
     const termios after = pty.LineSettings();
     EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+    DCB reportedAfter{};
+    ASSERT_TRUE(GetCommState(handle, &reportedAfter));
+    EXPECT_EQ(reportedAfter, reportedBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, UnrunnableSettingsTest,
+    ::testing::Values(Unrunnable{"baud=0", EINVAL}, Unrunnable{"BAUD=4000000000", EINVAL},
+                      Unrunnable{"4000000000,O,7,1.5,X", EINVAL}, Unrunnable{"baud=12345", EINVAL},
+                      // The speed is refused before the handshake that Linux cannot do.
+                      Unrunnable{"0,M,7,1,P", EINVAL}));
+
+// The old form's "p" asks for DSR flow control and a DTR handshake, which Linux has not.
+INSTANTIATE_TEST_SUITE_P(Handshake, UnrunnableSettingsTest,
+                         ::testing::Values(Unrunnable{"9600,n,8,1,p", ENOTSUP}));
 
 // The pure translation, for the flags a pseudo-terminal does not keep.
 DCB Dcb8N1() {

@@ -10,7 +10,8 @@
 
 namespace {
 
-enum class Flow { Software, Hardware };
+// What the last positional field asks for; leaving it out turns flow control off.
+enum class Flow { None, Software, Hardware };
 
 // Every field a settings string can name; the ones it does not name stay empty.
 struct NamedSettings {
@@ -28,6 +29,9 @@ struct NamedSettings {
     std::optional<bool> infiniteTimeout;
 };
 
+// The only blank the syntax knows; a tab is an ordinary, and so a wrong, character.
+constexpr char kBlank = ' ';
+
 std::string Lowered(std::string_view text) {
     std::string lowered(text);
     std::transform(lowered.begin(), lowered.end(), lowered.begin(),
@@ -35,21 +39,14 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
-bool IsSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-bool IsDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlank);
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
 std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+    text = WithoutLeadingBlanks(text);
+    return text.substr(0, text.find_last_not_of(kBlank) + 1);
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -64,33 +61,40 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
+// The words between blanks; a run of blanks separates like one.
 std::vector<std::string_view> Words(std::string_view text) {
     std::vector<std::string_view> words;
-    while (!(text = Trimmed(text)).empty()) {
-        const auto end = std::find_if(text.begin(), text.end(), IsSpace);
-        const auto length = static_cast<std::size_t>(end - text.begin());
-        words.push_back(text.substr(0, length));
-        text.remove_prefix(length);
+    for (const std::string_view part : Split(text, kBlank)) {
+        if (!part.empty()) {
+            words.push_back(part);
+        }
     }
     return words;
 }
 
-// "com<n>" followed by ':' or a space or nothing; what follows it is the settings.
-std::string_view WithoutPortName(std::string_view text) {
+// "com<n>" with blanks and a colon after it, each optional, names the port; the rest is the
+// settings. Text without that prefix is all settings. "com0" names no port and fails.
+std::optional<std::string_view> WithoutPortName(std::string_view text) {
     if (!text.starts_with("com")) {
         return text;
     }
-    std::size_t end = 3;
-    while (end < text.size() && IsDigit(text[end])) {
-        ++end;
-    }
-    if (end == 3) {
+    const std::string_view rest = text.substr(3);
+    const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+    if (digits == 0) {
         return text;
     }
-    if (end == text.size() || IsSpace(text[end])) {
-        return text.substr(end);
+    if (rest.substr(0, digits).find_first_not_of('0') == std::string_view::npos) {
+        return std::nullopt;
     }
-    return text[end] == ':' ? text.substr(end + 1) : text;
+    std::string_view settings = rest.substr(digits);
+    if (!settings.empty() && settings.front() != kBlank && settings.front() != ':') {
+        return std::nullopt;
+    }
+    settings = WithoutLeadingBlanks(settings);
+    if (settings.starts_with(':')) {
+        settings = WithoutLeadingBlanks(settings.substr(1));
+    }
+    return settings;
 }
 
 std::optional<DWORD> ParseBaud(std::string_view text) {
@@ -104,9 +108,11 @@ std::optional<DWORD> ParseBaud(std::string_view text) {
             return baud;
         }
     }
+    // Any other number is the speed as written, 0 included: whether the device can run it is
+    // for SetCommState to say.
     DWORD baud = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), baud);
-    if (error != std::errc{} || end != text.data() + text.size() || baud == 0) {
+    if (error != std::errc{} || end != text.data() + text.size()) {
         return std::nullopt;
     }
     return baud;
@@ -212,12 +218,23 @@ bool ParsePositional(std::string_view text, NamedSettings& named) {
     for (std::string_view& field : fields) {
         field = Trimmed(field);
     }
+    // A string that names nothing is no setting.
+    if (std::ranges::all_of(fields, &std::string_view::empty)) {
+        return false;
+    }
     fields.resize(5);
-    return StorePositional(named.baud, fields[0], ParseBaud) &&
-           StorePositional(named.parity, fields[1], ParseParity) &&
-           StorePositional(named.dataBits, fields[2], ParseDataBits) &&
-           StorePositional(named.stopBits, fields[3], ParseStopBits) &&
-           StorePositional(named.flow, fields[4], ParseFlow);
+    if (!(StorePositional(named.baud, fields[0], ParseBaud) &&
+          StorePositional(named.parity, fields[1], ParseParity) &&
+          StorePositional(named.dataBits, fields[2], ParseDataBits) &&
+          StorePositional(named.stopBits, fields[3], ParseStopBits) &&
+          StorePositional(named.flow, fields[4], ParseFlow))) {
+        return false;
+    }
+    named.flow = named.flow.value_or(Flow::None);
+    if (!named.stopBits && named.baud == 110) {
+        named.stopBits = TWOSTOPBITS;
+    }
+    return true;
 }
 
 bool StoreKeyword(std::string_view key, std::string_view value, NamedSettings& named) {
@@ -257,7 +274,13 @@ bool StoreKeyword(std::string_view key, std::string_view value, NamedSettings& n
     return false;
 }
 
+// Keywords are separated by blanks, and none may come first. A blank beside "=" parts a
+// keyword from its value, so that string fails too. Without "stop=" the string still sets the
+// stop bits, as the mode command does.
 bool ParseKeywords(std::string_view text, NamedSettings& named) {
+    if (text.starts_with(kBlank)) {
+        return false;
+    }
     for (const std::string_view word : Words(text)) {
         const std::size_t equals = word.find('=');
         if (equals == std::string_view::npos ||
@@ -265,42 +288,38 @@ bool ParseKeywords(std::string_view text, NamedSettings& named) {
             return false;
         }
     }
+    if (!named.stopBits) {
+        named.stopBits = named.baud == 110 ? TWOSTOPBITS : ONESTOPBIT;
+    }
     return true;
 }
 
-bool NamesAnything(const NamedSettings& n) {
-    return n.baud || n.parity || n.dataBits || n.stopBits || n.flow || n.xon || n.outCts ||
-           n.outDsr || n.inDsr || n.dtr || n.rts || n.infiniteTimeout;
-}
-
+// The old form's flow setting decides all six flow control fields.
 void ApplyFlow(Flow flow, DCB& dcb) {
     const bool software = flow == Flow::Software;
+    const bool hardware = flow == Flow::Hardware;
     dcb.fOutX = software;
     dcb.fInX = software;
-    dcb.fOutxCtsFlow = !software;
-    if (!software) {
-        dcb.fRtsControl = RTS_CONTROL_HANDSHAKE;
-    } else if (dcb.fRtsControl == RTS_CONTROL_HANDSHAKE) {
-        dcb.fRtsControl = RTS_CONTROL_ENABLE;
-    }
+    dcb.fOutxCtsFlow = hardware;
+    dcb.fOutxDsrFlow = hardware;
+    dcb.fDtrControl = hardware ? DTR_CONTROL_HANDSHAKE : DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = hardware ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_ENABLE;
 }
 
 // "to=" belongs to the timeouts, which a DCB does not hold: it is read and has no effect here.
+// Parity checking (fParity) is the caller's to set: the parity letter does not change it.
 void Apply(const NamedSettings& named, DCB& dcb) {
     if (named.baud) {
         dcb.BaudRate = *named.baud;
     }
     if (named.parity) {
         dcb.Parity = *named.parity;
-        dcb.fParity = *named.parity != NOPARITY;
     }
     if (named.dataBits) {
         dcb.ByteSize = *named.dataBits;
     }
     if (named.stopBits) {
         dcb.StopBits = *named.stopBits;
-    } else if (named.baud == 110) {
-        dcb.StopBits = TWOSTOPBITS;
     }
     if (named.flow) {
         ApplyFlow(*named.flow, dcb);
@@ -330,12 +349,13 @@ void Apply(const NamedSettings& named, DCB& dcb) {
 
 bool ApplySettingsString(std::string_view text, DCB& dcb) {
     const std::string lowered = Lowered(text);
-    const std::string_view settings = Trimmed(WithoutPortName(Trimmed(lowered)));
+    const std::optional<std::string_view> settings = WithoutPortName(lowered);
+    if (!settings) {
+        return false;
+    }
     NamedSettings named;
-    const bool keywordForm = settings.find('=') != std::string_view::npos;
-    const bool parsed =
-        keywordForm ? ParseKeywords(settings, named) : ParsePositional(settings, named);
-    if (!parsed || !NamesAnything(named)) {
+    const bool keywordForm = settings->find('=') != std::string_view::npos;
+    if (!(keywordForm ? ParseKeywords(*settings, named) : ParsePositional(*settings, named))) {
         return false;
     }
     Apply(named, dcb);

@@ -9,7 +9,8 @@ struct SpeedPair {
     speed_t speed;
 };
 
-// Only the speeds that have a termios constant: termios2's arbitrary rates are not used.
+// Only the speeds that have a termios constant: termios2's arbitrary rates are not used. 0 is
+// no speed here, since termios reads B0 as "hang the line up".
 constexpr SpeedPair kSpeeds[] = {
     {50, B50},           {75, B75},           {110, B110},         {134, B134},
     {150, B150},         {200, B200},         {300, B300},         {600, B600},

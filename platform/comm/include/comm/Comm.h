@@ -169,15 +169,28 @@ BOOL SetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts);
 
 // Reports the line settings as the device holds them; DCBlength keeps the caller's value.
 BOOL GetCommState(HANDLE hFile, DCB* lpDCB);
-// Applies the DCB. Fails with EINVAL for a value out of range or a speed termios has no constant
-// for, and with ENOTSUP for what Linux cannot do: DSR flow control or sensitivity, DTR handshake,
-// RTS toggle, fNull, fErrorChar. Stop bits 1.5 are sent as 2. fBinary is taken as set.
+// Applies the DCB whole or not at all. A speed the device cannot run (0, a rate without a termios
+// constant, or one the device does not keep) and any other value out of range fail with EINVAL;
+// what Linux cannot do (DSR flow control or sensitivity, DTR handshake, RTS toggle, fNull,
+// fErrorChar) fails with ENOTSUP. A failure leaves the DCB, the line and what GetCommState
+// reports as they were. Stop bits 1.5 are sent as 2. fBinary is taken as set.
 BOOL SetCommState(HANDLE hFile, DCB* lpDCB);
 
-// Parses a settings string of the Windows "mode" command, in its positional form
-// ("9600,n,8,1") or its keyword form ("baud=9600 parity=n data=8 stop=1"), into lpDCB. Only the
-// fields that the string names change. A string that does not parse fails and leaves lpDCB as it
-// was.
+// Parses a settings string of the Windows "mode" command, in any case, into lpDCB, by the Windows
+// rules (a blank is a space):
+// - an optional "COMn" (n not 0), with blanks and a colon after it, each optional;
+// - the positional form "baud[,parity[,data[,stop[,x|p]]]]", with blanks around any field or
+//   comma; it sets all the flow control fields (fOutX, fInX, fOutxCtsFlow, fOutxDsrFlow,
+//   fDtrControl, fRtsControl): XON/XOFF for "x", the DSR/CTS and DTR/RTS handshakes for "p",
+//   none without either;
+// - or the keyword form "baud=b parity=p data=d stop=s" with xon=, octs=, odsr=, idsr= (on, off),
+//   dtr= (on, off, hs), rts= (on, off, hs, tg) and to= (on, off; no effect on a DCB), separated
+//   by blanks, none before the first keyword nor beside "="; a string without "stop=" sets one
+//   stop bit, two at 110 baud.
+// Any decimal speed is taken as written, 0 included; 11, 15, 30, 60, 12, 24, 48, 96 and 19 stand
+// for 110 to 19200. Only the fields that the string sets change (a positional 110 baud without a
+// stop field also sets two stop bits); fParity, fBinary, the limits and the special characters
+// never do. A string that does not parse fails with EINVAL and leaves lpDCB as it was.
 BOOL BuildCommDCBA(LPCSTR lpDef, DCB* lpDCB);
 
 // Writes all the bytes, waiting while the driver's queue is full. Fails with ETIMEDOUT once the
