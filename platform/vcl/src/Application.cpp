@@ -2,6 +2,7 @@
 #include "vcl/Resources.h"
 
 #include "MessageBox.h"
+#include "WindowClass.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,6 +22,7 @@ void TApplication::Initialize() {
         new QApplication(argc, argv); // lives as long as the process
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    UseProgramDesktopName();
     UseStoredIcon();
     SetHandlerExceptionHook([this](const std::exception& E) { HandleException(E); });
 }
