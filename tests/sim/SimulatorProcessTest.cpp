@@ -170,11 +170,14 @@ TEST_F(SimulatorProcess, EndOfInputWaitsForTheBillInEscrow) {
     sim_->command("bill 3");
     sim_->closeInput();
     EXPECT_EQ(received(2), (Bytes{0x81, 0x42}));
+    // The simulator ends right after its answer 0x10, which may go with the closed line, so its
+    // log tells what it did.
     port_->send(0x02);
-    EXPECT_EQ(received(1), Bytes{0x10});
     EXPECT_EQ(sim_->exitCode(), 0);
     const std::string& log = sim_->log();
-    EXPECT_LT(log.find("bill 3 stacked"), log.find("stopping: end of input")) << log;
+    EXPECT_NE(log.find("sent 0x10\nba-sim: bill 3 stacked\nba-sim: stopping: end of input\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(SimulatorProcess, DemoPutsInBillsWithoutInput) {
