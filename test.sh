@@ -4,7 +4,7 @@
 #   ./test.sh                              plain build in build/
 #   ./test.sh --sanitize=address,undefined ASan + UBSan build in build-asan/
 #   ./test.sh --sanitize=thread            TSan build in build-tsan/
-#   ./test.sh ... -- -R comm               extra arguments after -- go to ctest
+#   ./test.sh ... -- -L comm               extra arguments after -- go to ctest (-L: an area's label)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -35,4 +35,5 @@ esac
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_SANITIZE="$sanitize" >/dev/null
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 "${ctest_args[@]}"
+# A selection that matches no test is an error, not a silent success.
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" --timeout 600 "${ctest_args[@]}"

@@ -1,6 +1,9 @@
 #include "PortOps.h"
 
+#include "PortDiagnostics.h"
 #include "TransactionState.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -24,12 +27,15 @@ void SetTimeouts(HANDLE Handle) {
     SetCommTimeouts(Handle, &timeouts);
 }
 
-void ApplySettings(HANDLE Handle, const char* PortSettings) {
+// Settings the port does not take leave it as it was; the operator is told why on stderr.
+void ApplySettings(HANDLE Handle, const char* PortName, const char* PortSettings) {
     DCB dcb{};
     dcb.DCBlength = sizeof(DCB);
     GetCommState(Handle, &dcb);
-    BuildCommDCBA(PortSettings, &dcb);
-    SetCommState(Handle, &dcb);
+    if (!BuildCommDCBA(PortSettings, &dcb))
+        return ReportUnreadableSettings(PortName, PortSettings);
+    if (!SetCommState(Handle, &dcb))
+        ReportRefusedSettings(PortName, PortSettings, errno);
 }
 
 } // namespace
@@ -39,12 +45,14 @@ int OpenPort(HANDLE& Handle, const char* PortName, const char* PortSettings) {
         return 2;
     Handle =
         CreateFileA(PortName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (Handle == INVALID_HANDLE_VALUE)
+    if (Handle == INVALID_HANDLE_VALUE) {
+        ReportOpenFailure(PortName, errno);
         return 0;
+    }
     // A port that takes neither the timeouts nor the settings still counts as open: the
     // acceptor may work with the driver's defaults, and the operator sees the link in the log.
     SetTimeouts(Handle);
-    ApplySettings(Handle, PortSettings);
+    ApplySettings(Handle, PortName, PortSettings);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 // inter-byte read timeout. Returns 0 when the device does not open (Handle is then
 // INVALID_HANDLE_VALUE), 1 when it was opened now, 2 without doing anything when Handle already
 // holds an open port. Settings that cannot be read, parsed or applied do not change the result.
+// A port that does not open and settings it does not take are reported on standard error.
 int OpenPort(HANDLE& Handle, const char* PortName, const char* PortSettings);
 
 // Stores Value in TxByte and writes it to PortHandle. The result is the write's success flag.

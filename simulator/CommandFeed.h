@@ -21,6 +21,8 @@ public:
     bool inputEnded() const { return inputEnded_; }
     bool empty() const { return lines_.empty(); }
     std::optional<CommandLine> next();
+    // The line next() gives, left in the feed; null when there is none.
+    const CommandLine* peek() const { return lines_.empty() ? nullptr : &lines_.front(); }
 
 private:
     void takeLines();

@@ -32,6 +32,8 @@ public:
 
     std::optional<Clock::time_point> nextDeadline() const;
     bool takingBills() const { return enabled_ && phase_ == Phase::Idle; }
+    bool poweringUp() const { return phase_ == Phase::PoweringUp; }
+    bool holdsBill() const { return phase_ == Phase::Escrow; }
 
 private:
     enum class Phase { Idle, PoweringUp, Escrow };

@@ -78,7 +78,7 @@ void Simulator::catchUp(Clock::time_point now) {
 void Simulator::runCommands(Clock::time_point now) {
     if (waitEnd_ && !waiting(now))
         waitEnd_.reset();
-    while (!exitCode_ && !waiting(now)) {
+    while (!exitCode_ && !waiting(now) && !billWaitsForPowerUp()) {
         const auto line = feed_.next();
         if (!line)
             return;
@@ -119,8 +119,17 @@ bool Simulator::waiting(Clock::time_point now) const {
     return waitEnd_ && now < *waitEnd_;
 }
 
+bool Simulator::billWaitsForPowerUp() const {
+    const CommandLine* line = feed_.peek();
+    if (line == nullptr || !device_.poweringUp())
+        return false;
+    const ParsedLine parsed = parseCommand(line->text);
+    return parsed.command && parsed.command->kind == Command::Kind::Bill;
+}
+
+// A bill still in escrow keeps the simulator running until it is decided or returned.
 bool Simulator::commandsDone(Clock::time_point now) const {
-    return !demo_ && feed_.inputEnded() && feed_.empty() && !waiting(now);
+    return !demo_ && feed_.inputEnded() && feed_.empty() && !waiting(now) && !device_.holdsBill();
 }
 
 std::optional<Clock::time_point> Simulator::nextDeadline() const {

@@ -14,8 +14,9 @@ class Simulator : private DeviceOutput {
 public:
     Simulator(const Options& options, int wire, CommandFeed feed, const StopSignals& signals);
 
-    // Runs until quit, a stop signal or, unless in demo mode, the end of the commands; gives the
-    // process's exit code.
+    // Runs until quit, a stop signal or, unless in demo mode, the end of the commands once no bill
+    // is left in escrow; gives the process's exit code. A bill command waits until the device has
+    // powered up, so that a script's bills are not refused while the console answers power-up.
     int run();
 
 private:
@@ -27,6 +28,7 @@ private:
     void execute(const CommandLine& line, Clock::time_point now);
     void execute(const Command& command, Clock::time_point now);
     bool waiting(Clock::time_point now) const;
+    bool billWaitsForPowerUp() const;
     bool commandsDone(Clock::time_point now) const;
     std::optional<Clock::time_point> nextDeadline() const;
     void waitForEvents(Clock::time_point now);

@@ -94,6 +94,17 @@ std::string PrivateDisplay::IconSize(XWindow Window) const {
     return size;
 }
 
+std::string PrivateDisplay::WindowClass(XWindow Window) const {
+    const Connection connection = Connect(FName);
+    XClassHint hint{};
+    if (XGetClassHint(connection.get(), Window, &hint) == 0)
+        return "";
+    const std::string shown = std::string(hint.res_name) + "/" + hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return shown;
+}
+
 void PrivateDisplay::PressKey(XWindow Window, const std::string& Key) const {
     XDoTool({"windowfocus", std::to_string(Window), "key", Key});
 }

@@ -42,6 +42,8 @@ public:
     std::string Geometry(XWindow Window) const;
     // "WIDTHxHEIGHT" of the first image of the window's icon; empty when it has none.
     std::string IconSize(XWindow Window) const;
+    // "INSTANCE/CLASS" of the window's WM_CLASS; empty when it has none.
+    std::string WindowClass(XWindow Window) const;
     // Gives Window the focus and presses Key there, as from the keyboard.
     void PressKey(XWindow Window, const std::string& Key) const;
     // Moves the pointer to X, Y inside Window and clicks the left button there, as from the mouse.

@@ -64,6 +64,7 @@ TEST_F(ProgramTest, OpensTheNamedPortShowsItsWindowAndEndsWithZeroOnClose) {
     EXPECT_EQ(Display->Geometry(*window), "815x388+115+134")
         << "the stored outer size less the frame, at the stored place";
     EXPECT_EQ(Display->IconSize(*window), "32x32") << "the application icon";
+    EXPECT_EQ(Display->WindowClass(*window), "ba-console/ba-console") << "the desktop entry's name";
     EXPECT_EQ(CloseWindow(*window), 0);
 }
 
@@ -100,6 +101,7 @@ TEST_F(ProgramTest, WithoutConfigurationItShowsTheErrorRunsWithoutTheLinkAndEnds
     const std::optional<XWindow> box = ProgramWindow();
     ASSERT_TRUE(box) << "no message box";
     EXPECT_EQ(Display->Title(*box), "") << "the application's title";
+    EXPECT_EQ(Display->WindowClass(*box), "ba-console/ba-console");
     EXPECT_TRUE(Display->WindowsTitled(WindowTitle).empty()) << "the window shows only afterwards";
     AnswerBox(*box);
 

@@ -154,3 +154,46 @@ TEST_F(PortOpsTest, ClosingKeepsTheHandleValueAndFreesTheDevice) {
     EXPECT_FALSE(ClosePort(never));
     PortHandle = 0;
 }
+
+// Beside the result, the operator reads on standard error which port failed and why, and which
+// settings the port did not take.
+TEST_F(PortOpsTest, TellsOnStandardErrorWhatFailedAndWhy) {
+    struct Row {
+        std::string name;
+        const char* settings;
+        int result;
+        std::string said;
+    };
+    const std::string port = device.SlavePath();
+    const Row rows[] = {
+        {"/dev/ttyUSB7", "9600,n,8,1", 0, "ba-console: /dev/ttyUSB7: No such file or directory\n"},
+        {"", "9600,n,8,1", 0, "ba-console: \"\": No such file or directory\n"},
+        {port, "9600,n,8,1", 1, ""},
+        {port, "fast please", 1,
+         "ba-console: " + port + ": settings \"fast please\" cannot be read\n"},
+        // A pseudo-terminal always keeps 8 data bits and no parity.
+        {port, "9600,e,7,1", 1,
+         "ba-console: " + port + ": settings \"9600,e,7,1\" refused: Invalid argument\n"},
+        {port, "baud=9600 dtr=hs", 1,
+         "ba-console: " + port +
+             ": settings \"baud=9600 dtr=hs\" refused: Operation not supported\n"},
+    };
+    for (const Row& row : rows) {
+        HANDLE handle = 0;
+        testing::internal::CaptureStderr();
+        const int result = OpenPort(handle, row.name.c_str(), row.settings);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), row.said)
+            << row.name << " " << row.settings;
+        EXPECT_EQ(result, row.result) << row.name << " " << row.settings;
+        if (result == 1)
+            ClosePort(handle);
+    }
+}
+
+TEST_F(PortOpsTest, TellsOnStandardErrorThatAnotherProgramHoldsThePort) {
+    OtherProcessHolding holder(device.SlavePath());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ba-console: " + device.SlavePath() + ": Device or resource busy\n");
+}

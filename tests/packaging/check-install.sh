@@ -17,11 +17,19 @@ icon="$prefix/share/icons/hicolor/32x32/apps/ba-console.xpm"
 desktop="$prefix/share/applications/ba-console.desktop"
 [[ -f "$icon" && -f "$desktop" ]] || { echo "missing icon or desktop entry"; exit 1; }
 
-# The desktop icon is the program's own icon, pixel for pixel: 32 x 32 in at most 16 colours.
+# The desktop icon is the program's own icon: 32 x 32 in at most 16 colours, the drawing on a
+# transparent background, pixel for pixel.
 [[ $(identify -format '%w %h' "$icon") == "32 32" ]] || { echo "icon is not 32 x 32"; exit 1; }
 (($(identify -format '%k' "$icon") <= 16)) || { echo "icon has more than 16 colours"; exit 1; }
-differing=$(compare -metric AE "$icon" "$source/resources/ba-console-icon.bmp" null: 2>&1 || true)
-[[ $differing == 0 ]] || { echo "desktop icon differs from the program icon ($differing pixels)"; exit 1; }
+cmp -s "$icon" "$source/resources/ba-console.xpm" || { echo "desktop icon is not the program icon"; exit 1; }
+drawing="$source/resources/ba-console-icon.bmp"
+convert "$icon" -background '#C0C0C0' -flatten "$prefix/flat.bmp"
+differing=$(compare -metric AE "$prefix/flat.bmp" "$drawing" null: 2>&1 || true)
+[[ $differing == 0 ]] || { echo "desktop icon differs from the drawing ($differing pixels)"; exit 1; }
+for page in ba-console ba-sim; do
+    [[ -f "$prefix/share/man/man1/$page.1" ]] || { echo "missing man page $page"; exit 1; }
+done
+[[ -f "$prefix/share/icons/hicolor/256x256/apps/ba-console.png" ]] || { echo "missing 256 x 256 icon"; exit 1; }
 
 grep -qx 'Exec=ba-console' "$desktop" && grep -qx 'Icon=ba-console' "$desktop" &&
     grep -qx 'Type=Application' "$desktop" || { echo "desktop entry incomplete"; exit 1; }

@@ -153,6 +153,33 @@ TEST_F(SimulatorProcess, RunsTheScriptThenStandardInput) {
     EXPECT_EQ(sim_->exitCode(), 0);
 }
 
+// The script's bill is put in once the console has answered both power-up reports, not refused
+// while they are on the line.
+TEST_F(SimulatorProcess, AScriptsBillWaitsForThePowerUp) {
+    std::ofstream(fs::path(folder_) / "bills.txt") << "bill 2\n";
+    ASSERT_NO_FATAL_FAILURE(connect({"--script", "bills.txt"}));
+    EXPECT_EQ(received(2), (Bytes{0x81, 0x41}));
+    EXPECT_EQ(sim_->log().find("refused"), std::string::npos) << sim_->log();
+    sim_->command("quit");
+    EXPECT_EQ(sim_->exitCode(), 0);
+}
+
+// At the end of its input the simulator still waits for the console's decision on the bill.
+TEST_F(SimulatorProcess, EndOfInputWaitsForTheBillInEscrow) {
+    ASSERT_NO_FATAL_FAILURE(connect());
+    sim_->command("bill 3");
+    sim_->closeInput();
+    EXPECT_EQ(received(2), (Bytes{0x81, 0x42}));
+    // The simulator ends right after its answer 0x10, which may go with the closed line, so its
+    // log tells what it did.
+    port_->send(0x02);
+    EXPECT_EQ(sim_->exitCode(), 0);
+    const std::string& log = sim_->log();
+    EXPECT_NE(log.find("sent 0x10\nba-sim: bill 3 stacked\nba-sim: stopping: end of input\n"),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(SimulatorProcess, DemoPutsInBillsWithoutInput) {
     ASSERT_NO_FATAL_FAILURE(connect({"--demo", "1", "--seed", "5"}));
     sim_->closeInput();

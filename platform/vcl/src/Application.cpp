@@ -3,6 +3,7 @@
 
 #include "EndRequests.h"
 #include "MessageBox.h"
+#include "WindowClass.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -22,6 +23,7 @@ void TApplication::Initialize() {
         new QApplication(argc, argv); // lives as long as the process
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    UseProgramDesktopName();
     UseStoredIcon();
     SetHandlerExceptionHook([this](const std::exception& E) { HandleException(E); });
 }

@@ -1,3 +1,4 @@
+#include "WindowClass.h"
 #include "vcl/Forms.h"
 #include "vcl/QtBridge.h"
 #include "vcl/Reader.h"
@@ -36,6 +37,7 @@ int TForm::ClientHeight() const {
 }
 
 void TForm::Show() {
+    MarkProgramWindow(Widget());
     SetVisible(true);
     Widget()->raise();
     Widget()->activateWindow();

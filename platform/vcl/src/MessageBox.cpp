@@ -1,5 +1,6 @@
 #include "MessageBox.h"
 
+#include "WindowClass.h"
 #include "vcl/Forms.h"
 #include "vcl/QtBridge.h"
 
@@ -16,5 +17,6 @@ void ShowMessageBox(TMessageIcon Icon, const String& Text) {
     QMessageBox box(Icon == TMessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
                     ToQString(Application->Title()), ToQString(Text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText); // a message quoting a file's line shows it as it is
+    MarkProgramWindow(&box);
     box.exec();
 }
