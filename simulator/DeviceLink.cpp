@@ -3,6 +3,7 @@
 #include "Log.h"
 
 #include <cerrno>
+#include <climits>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,18 @@ namespace {
     throw std::runtime_error(what + ": " + lastError());
 }
 
+// A link that an earlier run left: this user's, to a pseudo-terminal's device.
+bool LeftByAnEarlierRun(const std::string& path, const struct stat& status) {
+    std::vector<char> target(PATH_MAX);
+    const auto length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0)
+        return false;
+    const std::string to(target.data(), static_cast<std::size_t>(length));
+    const std::string pts = "/dev/pts/";
+    return status.st_uid == ::getuid() && to.size() > pts.size() && to.starts_with(pts) &&
+           to.find_first_not_of("0123456789", pts.size()) == std::string::npos;
+}
+
 void clearPath(const std::string& path) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {
@@ -24,6 +37,9 @@ void clearPath(const std::string& path) {
     }
     if (!S_ISLNK(status.st_mode))
         throw std::runtime_error("will not replace " + path + ": it is not a symbolic link");
+    if (!LeftByAnEarlierRun(path, status))
+        throw std::runtime_error("will not replace " + path +
+                                 ": it is not a link of ours to a pseudo-terminal");
     if (::unlink(path.c_str()) != 0)
         fail("cannot remove the old link " + path);
 }

@@ -2,8 +2,9 @@
 
 #include <string>
 
-// A symbolic link at a fixed path to the device, for the console to open. A symbolic link already
-// at the path is replaced; anything else there is left alone and the link is not made.
+// A symbolic link at a fixed path to the device, for the console to open. Only a link that an
+// earlier run left at the path (the user's own, to a pseudo-terminal) is replaced; anything else
+// there is left alone and the link is not made.
 class DeviceLink {
 public:
     // Throws std::runtime_error when the link cannot be made.

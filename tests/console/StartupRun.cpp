@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 ProbeReport ParseProbeReport(const std::string& Output) {
@@ -48,6 +50,15 @@ void StartupRun::Write(const char* Name, std::string Bytes) const {
 
 void StartupRun::MakeFolder(const char* Name) const {
     std::filesystem::create_directory(FFolder / Name);
+}
+
+void StartupRun::MakeFifo(const char* Name) const {
+    if (::mkfifo((FFolder / Name).c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make the FIFO " + (FFolder / Name).string());
+}
+
+void StartupRun::MakeLink(const char* Name, const std::string& Target) const {
+    std::filesystem::create_symlink(Target, FFolder / Name);
 }
 
 std::optional<int> StartupRun::Probe(std::chrono::seconds Bound) {

@@ -38,6 +38,8 @@ public:
     // A file of the folder; "@PORT@" in Bytes stands for the device's path.
     void Write(const char* Name, std::string Bytes) const;
     void MakeFolder(const char* Name) const;
+    void MakeFifo(const char* Name) const;
+    void MakeLink(const char* Name, const std::string& Target) const;
 
     // Runs the probe in the folder: its exit code, or nothing when it has not ended within Bound.
     std::optional<int> Probe(std::chrono::seconds Bound);

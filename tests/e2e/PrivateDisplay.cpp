@@ -32,12 +32,14 @@ QRgb ColourOf(XImage* Image, int X, int Y) {
 } // namespace
 
 PrivateDisplay::PrivateDisplay() {
-    // With -displayfd the server picks a free number itself and writes it to our pipe.
-    FServer =
-        std::make_unique<ChildProcess>("Xvfb",
-                                       std::vector<std::string>{"-displayfd", "1", "-screen", "0",
-                                                                "1024x768x24", "-nolisten", "tcp"},
-                                       ChildProcess::Options{.DiscardErrors = true});
+    // With -displayfd the server picks a free number itself and writes it to our pipe. Without
+    // -noreset it would reset whenever its last client leaves, and a program started during that
+    // reset could not connect.
+    FServer = std::make_unique<ChildProcess>(
+        "Xvfb",
+        std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten",
+                                 "tcp", "-noreset"},
+        ChildProcess::Options{.DiscardErrors = true});
     if (!FServer->WaitForOutput("\n", 30s))
         throw std::runtime_error("Xvfb did not start");
     const std::string& number = FServer->Output();

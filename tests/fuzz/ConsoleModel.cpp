@@ -1,8 +1,31 @@
 #include "ConsoleModel.h"
 
+#include <QStringDecoder>
+
 #include <cstdio>
 
 namespace {
+
+std::string Utf8Of(const QString& Text) {
+    return Text.toUtf8().toStdString();
+}
+
+// The characters of a file's bytes as the console reads them: in the encoding of a UTF-8 or UTF-16
+// byte-order mark; without one, the bytes up to a NUL as UTF-8 where they are valid, else Latin-1.
+std::string Decoded(const std::string& Bytes) {
+    const QByteArray bytes = QByteArray::fromStdString(Bytes);
+    const QByteArray upToNul =
+        bytes.first(bytes.contains('\0') ? bytes.indexOf('\0') : bytes.size());
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return Utf8Of(QString::fromUtf8(upToNul.mid(3)));
+    if (bytes.startsWith("\xFF\xFE"))
+        return Utf8Of(QStringDecoder(QStringConverter::Utf16LE)(bytes.mid(2)));
+    if (bytes.startsWith("\xFE\xFF"))
+        return Utf8Of(QStringDecoder(QStringConverter::Utf16BE)(bytes.mid(2)));
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString asUtf8 = utf8(upToNul);
+    return utf8.hasError() ? Utf8Of(QString::fromLatin1(upToNul)) : Utf8Of(asUtf8);
+}
 
 // What a panel of the given number of digits keeps of a value: the last digits of its magnitude.
 std::int64_t Shown(std::int64_t Value, int Digits) {
@@ -175,7 +198,7 @@ void ConsoleModel::ShowReadme() {
         FEffects.Messages.push_back("Cannot open file readme.txt");
         return;
     }
-    FLog = TextLines(*FReadme);
+    FLog = TextLines(Decoded(*FReadme));
     FEffects.UntouchedLines = 0;
 }
 

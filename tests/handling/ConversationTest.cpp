@@ -4,10 +4,15 @@
 
 #include "TransactionState.h"
 
+#include <QElapsedTimer>
+#include <QTest>
+
 #include <algorithm>
 #include <functional>
 #include <ostream>
 #include <variant>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -318,4 +323,72 @@ TEST_F(BadBillValueTest, IsShownInTheStopBoxAndLaterBatchesAreStillHandled) {
     EXPECT_EQ(Log(), (Lines{"Receive [0x81][0x02]", "Receive [0x10]", "Receive [0x81][0x00]"}));
     EXPECT_EQ(BillValue, 100);
     EXPECT_EQ(DecisionPending, 1);
+}
+
+// 200 bills of a type whose caption is no number, in one burst: one box for their one text. While
+// it is open, the console goes on handling the burst and answers a power-up report.
+TEST_F(BadBillValueTest, ABurstShowsOneBoxWhileTheDeviceIsStillAnswered) {
+    constexpr std::size_t bills = 200;
+    bool answeredWhileOpen = false;
+    Boxes = std::make_unique<MessageBoxRecorder>([&](const RecordedBox&) {
+        if (answeredWhileOpen)
+            return;
+        Acceptor.Write({0x80});
+        QElapsedTimer waited;
+        waited.start();
+        while (Log().size() < bills + 2 && waited.elapsed() < 10000)
+            Serve(10ms);
+        answeredWhileOpen = Wire() == Bytes{0x02};
+    });
+    Form1->CheckBox3->SetCaption("abc");
+    Form1->CheckBox3->SetChecked(true);
+    Bytes burst;
+    for (std::size_t i = 0; i < bills; ++i)
+        burst.insert(burst.end(), {0x81, 0x42});
+    Device(burst);
+
+    EXPECT_TRUE(answeredWhileOpen) << "the 0x80 was answered while the box was open";
+    ASSERT_EQ(Boxes->Boxes().size(), 1u);
+    EXPECT_EQ(Boxes->Boxes()[0].Text, "'abc' is not a valid integer value.");
+    const Lines log = Log();
+    ASSERT_EQ(log.size(), bills + 2);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(log.begin(), log.end(), "Receive [0x81][0x02]")),
+              bills);
+    EXPECT_EQ(log.back(), "Send      [0x02]");
+}
+
+class KeyboardTest : public ConsoleRig {
+protected:
+    void Activate() {
+        Form1->Widget()->activateWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (QApplication::activeWindow() != Form1->Widget() && waited.elapsed() < 5000)
+            Serve(10ms);
+        ASSERT_EQ(QApplication::activeWindow(), Form1->Widget());
+    }
+
+    // The Space key, pressed and released, where the keyboard's keys go.
+    void PressSpace() {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : Form1->Widget(), Qt::Key_Space);
+        Settle();
+    }
+};
+
+// Accept has the focus and Space answers the bill; the credit report disables Accept. A second
+// Space must not press the button that Qt would have moved the focus to (Clear Credit).
+TEST_F(KeyboardTest, ASecondSpaceAfterAcceptGreysOutPressesNothing) {
+    ASSERT_NO_FATAL_FAILURE(Activate());
+    Device({0x81, 0x40});
+    Form1->BitBtn6->Widget()->setFocus();
+    PressSpace();
+    EXPECT_EQ(Wire(), Bytes{0x02});
+    Device({0x10});
+    ASSERT_FALSE(Form1->BitBtn6->Enabled());
+    PressSpace();
+
+    EXPECT_EQ(Wire(), Bytes{0x02}) << "no second byte";
+    EXPECT_EQ(ShownDigits(Form1->DigitsPanel1), "  1") << "the count is kept";
+    EXPECT_EQ(Log(), (Lines{"Receive [0x81][0x00]", "Send      [0x02]", "Receive [0x10]"}));
 }

@@ -18,12 +18,18 @@ using Captions = std::vector<std::string>;
 // A file of the start-up folder: its bytes (made when the case runs, as some are large), with
 // @PORT@ standing for the device's path; or a folder of that name.
 struct File {
-    enum { Folder, Text } Kind;
-    std::function<std::string()> Bytes;
+    enum { Folder, Fifo, Link, Text } Kind;
+    std::function<std::string()> Bytes; // for a link, its target
 };
 
 File Folder() {
     return {File::Folder, nullptr};
+}
+File Fifo() {
+    return {File::Fifo, nullptr};
+}
+File LinkTo(std::string Target) {
+    return {File::Link, [Target] { return Target; }};
 }
 File Literal(std::string Bytes) {
     return {File::Text, [Bytes] { return Bytes; }};
@@ -143,12 +149,27 @@ const BadFileCase Cases[] = {
      Designed,
      false,
      0},
+    // Only the first MiB is read: the ports's lines come after it.
     {"CommIniWithAFiftyMegabyteFirstLine",
      Made([] { return std::string(FiftyMegabytes, 'x') + "\r\n" + PortLine + SettingsLine; }),
      GoodBillValues,
-     {},
-     From(Values),
-     true,
+     {Stop("List index out of bounds (1)")},
+     Designed,
+     false,
+     0},
+    {"CommIniIsAFifo",
+     Fifo(),
+     GoodBillValues,
+     {Stop("Cannot open file comm.ini.")},
+     Designed,
+     false,
+     0},
+    {"CommIniIsALinkToDevZero",
+     LinkTo("/dev/zero"),
+     GoodBillValues,
+     {Stop("Cannot open file comm.ini.")},
+     Designed,
+     false,
      0},
     {"CommIniOfThreeJunkLines",
      Made([] {
@@ -202,6 +223,13 @@ const BadFileCase Cases[] = {
      Designed,
      false,
      0},
+    {"BillValuesIsAFifo",
+     Literal(GoodCommIni),
+     Fifo(),
+     {Stop("Cannot open file BILLVALUE.TXT.")},
+     Designed,
+     false,
+     0},
     {"BillValuesEmpty", Literal(GoodCommIni), Literal(""), {}, Designed, true, 0},
     {"BillValuesOfOneLine", Literal(GoodCommIni), Literal("7"), {}, From({"7"}), true, 0},
     {"BillValuesOfTwoLines",
@@ -215,7 +243,12 @@ const BadFileCase Cases[] = {
      Literal(GoodCommIni),
      Made([] { return Joined(JunkLines(), "\n"); }),
      {},
-     JunkLines,
+     [] {
+         Captions shown = JunkLines();
+         for (std::string& line : shown)
+             line = Latin1AsUtf8(line); // junk is no UTF-8
+         return shown;
+     },
      true,
      0},
     {"BillValuesStartingWithANul",
@@ -248,7 +281,7 @@ const BadFileCase Cases[] = {
      Literal(GoodCommIni),
      Made([] { return std::string(FiftyMegabytes, '5'); }),
      {},
-     From([] { return Captions{std::string(FiftyMegabytes, '5')}; }),
+     From([] { return Captions{std::string(1u << 20, '5')}; }), // its first MiB
      true,
      0},
     {"BillValuesPast32BitsSignedAndBlank",
@@ -279,6 +312,10 @@ protected:
     void Put(const char* Name, const File& F) {
         if (F.Kind == File::Folder)
             Run.MakeFolder(Name);
+        if (F.Kind == File::Fifo)
+            Run.MakeFifo(Name);
+        if (F.Kind == File::Link)
+            Run.MakeLink(Name, F.Bytes());
         if (F.Kind == File::Text)
             Run.Write(Name, F.Bytes());
     }

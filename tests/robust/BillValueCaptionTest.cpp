@@ -58,14 +58,11 @@ protected:
     std::vector<bool> ShownAsPlainText;
 };
 
-// The recorder reads a box's text back as UTF-8; the console's texts are Latin-1.
-std::string AsRecorded(const std::string& Latin1) {
-    return QString::fromLatin1(Latin1.data(), static_cast<qsizetype>(Latin1.size())).toStdString();
-}
-
 TEST_P(BillValueCaptionTest, IsTakenOrToldAndTheNextCodesAreHandled) {
     const CaptionCase& c = GetParam();
-    ASSERT_EQ(Form1->CheckBox3->Caption(), c.Caption);
+    // The junk is no UTF-8, so it is read as Latin-1; the other captions are ASCII.
+    const std::string shown = Latin1AsUtf8(c.Caption);
+    ASSERT_EQ(Form1->CheckBox3->Caption(), shown);
     Form1->CheckBox3->SetChecked(true);
     Device({0x81, 0x42, 0x2F});
     Device({0x80});
@@ -83,8 +80,7 @@ TEST_P(BillValueCaptionTest, IsTakenOrToldAndTheNextCodesAreHandled) {
     }
     ASSERT_EQ(Boxes->Boxes().size(), 1u);
     EXPECT_EQ(Boxes->Boxes()[0].Icon, QMessageBox::Critical);
-    EXPECT_TRUE(Boxes->Boxes()[0].Text ==
-                AsRecorded("'" + c.Caption + "' is not a valid integer value."));
+    EXPECT_TRUE(Boxes->Boxes()[0].Text == "'" + shown + "' is not a valid integer value.");
     EXPECT_EQ(ShownAsPlainText, std::vector<bool>{true});
 }
 

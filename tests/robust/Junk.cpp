@@ -1,5 +1,7 @@
 #include "Junk.h"
 
+#include <QString>
+
 #include <random>
 
 std::string JunkLine(std::size_t Length, unsigned Seed) {
@@ -10,4 +12,8 @@ std::string JunkLine(std::size_t Length, unsigned Seed) {
         if (const char c = static_cast<char>(byte(random)); c != '\r' && c != '\n')
             junk += c;
     return junk;
+}
+
+std::string Latin1AsUtf8(const std::string& Bytes) {
+    return QString::fromLatin1(Bytes.data(), static_cast<qsizetype>(Bytes.size())).toStdString();
 }

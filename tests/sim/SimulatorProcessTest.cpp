@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -221,8 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                     StopRow{"Interrupt", [](SimProcess& sim) { sim.signal(SIGINT); }}),
     [](const testing::TestParamInfo<StopRow>& info) { return info.param.name; });
 
-TEST_F(SimulatorProcess, ReplacesAStaleLink) {
-    fs::create_symlink("/dev/pts/no-such-device", linkPath());
+// A link that an earlier run left behind: to a pseudo-terminal's device that has gone since.
+TEST_F(SimulatorProcess, ReplacesAStaleLinkOfItsOwn) {
+    fs::create_symlink("/dev/pts/987654", linkPath());
     start();
     const std::string line = sim_->outputLine();
     const std::string device = deviceIn(line, "./ba-sim.tty");
@@ -232,21 +234,66 @@ TEST_F(SimulatorProcess, ReplacesAStaleLink) {
     EXPECT_EQ(received(1), Bytes{0x80});
 }
 
-TEST_F(SimulatorProcess, LeavesAFileAtTheLinkPathAlone) {
-    std::ofstream(linkPath()) << "notes\n";
-    start();
-    EXPECT_EQ(sim_->exitCode(), 1);
-    EXPECT_NE(sim_->log().find("will not replace"), std::string::npos) << sim_->log();
-    std::ifstream file(linkPath());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "notes\n");
+// What is at the link's path before the simulator starts, made in the test's folder.
+struct PlacedRow {
+    const char* name;
+    std::function<void(const fs::path& at, const fs::path& folder)> place;
+    const char* says;
+};
+
+void PrintTo(const PlacedRow& row, std::ostream* out) {
+    *out << row.name;
 }
 
-TEST_F(SimulatorProcess, LeavesAFolderAtTheLinkPathAlone) {
-    fs::create_directory(linkPath());
+// A file, a folder, or a link that is not one of its own (to a file of the user's, to a folder,
+// to a device other than a pseudo-terminal's, or to one not under /dev/pts itself).
+const PlacedRow Placed[] = {
+    {"File", [](const fs::path& at, const fs::path&) { std::ofstream(at) << "notes\n"; },
+     "it is not a symbolic link"},
+    {"Folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
+     "it is not a symbolic link"},
+    {"LinkToAFile",
+     [](const fs::path& at, const fs::path& folder) {
+         fs::create_directory(folder / "other");
+         std::ofstream(folder / "other" / "notes.txt") << "notes\n";
+         fs::create_symlink(folder / "other" / "notes.txt", at);
+     },
+     "it is not a link of ours to a pseudo-terminal"},
+    {"LinkToAFolder", [](const fs::path& at, const fs::path&) { fs::create_symlink("/tmp", at); },
+     "it is not a link of ours to a pseudo-terminal"},
+    {"LinkToADevice",
+     [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/null", at); },
+     "it is not a link of ours to a pseudo-terminal"},
+    {"LinkPastThePseudoTerminals",
+     [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/pts/../null", at); },
+     "it is not a link of ours to a pseudo-terminal"},
+};
+
+// The kind of what is at Path and, for a link, where it points.
+std::string describe(const fs::path& path) {
+    const fs::file_status status = fs::symlink_status(path);
+    if (fs::is_symlink(status))
+        return "link to " + fs::read_symlink(path).string();
+    return fs::is_directory(status) ? "folder" : "file of " + std::to_string(fs::file_size(path));
+}
+
+class SimulatorLinkPath : public SimulatorProcess, public testing::WithParamInterface<PlacedRow> {};
+
+TEST_P(SimulatorLinkPath, LeavesWhatItDidNotMakeAloneAndSaysWhy) {
+    GetParam().place(linkPath(), folder_);
+    const std::string before = describe(linkPath());
     start();
     EXPECT_EQ(sim_->exitCode(), 1);
-    EXPECT_TRUE(fs::is_directory(linkPath()));
+    EXPECT_NE(sim_->log().find("will not replace ./ba-sim.tty: " + std::string(GetParam().says)),
+              std::string::npos)
+        << sim_->log();
+    EXPECT_EQ(describe(linkPath()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sim, SimulatorLinkPath, testing::ValuesIn(Placed),
+                         [](const testing::TestParamInfo<PlacedRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct ArgumentsRow {
     const char* name;

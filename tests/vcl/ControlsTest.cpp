@@ -52,9 +52,11 @@ protected:
         ASSERT_EQ(QApplication::activeWindow(), Form->Widget());
     }
 
-    static void PressTab() {
+    static void PressTab() { PressTabFrom(QApplication::focusWidget()); }
+
+    static void PressTabFrom(QWidget* Receiver) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QApplication::sendEvent(Receiver, &press);
     }
 
     static void Click(TControl* Control) {
@@ -384,6 +386,39 @@ TEST_F(ControlsTest, TabMovesByTabOrderThroughContainersAndSkipsDisabledButtons)
     }
     EXPECT_EQ(visited, (std::vector<QWidget*>{first->Widget(), second->Widget(), memo->Widget(),
                                               last->Widget(), first->Widget()}));
+}
+
+// A key meant for the control that was disabled under the focus presses nothing else, whether the
+// control itself or a container around it was disabled.
+TEST_F(ControlsTest, DisablingTheFocusedControlHandsTheFocusToNoOtherButton) {
+    auto* box = Place<TGroupBox>(0, 0, 200, 100);
+    auto* inBox = Place<TCheckBox>(10, 20, 80, 17, box);
+    auto* focused = Place<TButton>(0, 150, 75, 25);
+    auto* next = Place<TButton>(100, 150, 75, 25);
+    box->SetTabOrder(0);
+    focused->SetTabOrder(1);
+    next->SetTabOrder(2);
+    int nextClicks = 0;
+    next->OnClick = [&](TObject*) { ++nextClicks; };
+    ShowAndActivate();
+
+    const std::pair<TControl*, TControl*> cases[] = {{focused, focused}, {inBox, box}};
+    for (const auto& [focus, disable] : cases) {
+        focus->Widget()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus->Widget());
+        disable->SetEnabled(false);
+        EXPECT_EQ(QApplication::focusWidget(), nullptr) << "no control has the focus";
+        QWidget* receiver =
+            QApplication::focusWidget() ? QApplication::focusWidget() : Form->Widget();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, " ");
+            QApplication::sendEvent(receiver, &space);
+        }
+        EXPECT_EQ(nextClicks, 0);
+        disable->SetEnabled(true);
+    }
+    PressTabFrom(Form->Widget());
+    EXPECT_NE(QApplication::focusWidget(), nullptr) << "Tab still moves the focus into the form";
 }
 
 TEST_F(ControlsTest, FormPlacesItsClientAreaInsideTheClassicFrame) {

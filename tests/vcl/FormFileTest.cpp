@@ -23,7 +23,7 @@ TEST(FormFileTest, ReadsEveryKindOfValue) {
     EXPECT_EQ(text.Kind, TKind::String);
     EXPECT_EQ(text.Text, "It's\r\nok more");
     EXPECT_EQ(ValueOf("''").Text, "");
-    EXPECT_EQ(ValueOf("#233").Text, "\xE9");
+    EXPECT_EQ(ValueOf("#233").Text, "\xC3\xA9") << "in UTF-8";
 
     const TStoredValue identifier = ValueOf("clBtnFace");
     EXPECT_EQ(identifier.Kind, TKind::Identifier);
@@ -75,7 +75,9 @@ struct BrokenLayout {
     const char* Message;
 };
 
-void PrintTo(const BrokenLayout& Layout, std::ostream* Out) { *Out << Layout.Message; }
+void PrintTo(const BrokenLayout& Layout, std::ostream* Out) {
+    *Out << Layout.Message;
+}
 
 class FormFileErrorTest : public testing::TestWithParam<BrokenLayout> {};
 

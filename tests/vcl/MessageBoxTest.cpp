@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 class MessageBoxTest : public GuiTest {
@@ -34,6 +38,27 @@ TEST_F(MessageBoxTest, AHandlersExceptionIsShownWithTheStopIcon) {
     EXPECT_EQ(Boxes.Boxes()[0].Text, "'x' is not a valid integer value.");
 }
 
+// Many handlers' messages of one text, queued while the first of them is shown: one box for the
+// text, however many arrive meanwhile; a box of another text still opens. Once the box has gone,
+// the text opens a box again.
+TEST_F(MessageBoxTest, ABoxOfTheSameTextOpensNoSecondBox) {
+    for (int i = 0; i < 200; ++i)
+        QueueHandlerException(EConvertError("'x' is not a valid integer value"));
+    QueueHandlerException(EConvertError("'y' is not a valid integer value"));
+    for (int i = 0; i < 200; ++i)
+        QueueHandlerException(EConvertError("'x' is not a valid integer value"));
+    QApplication::processEvents();
+    ShowHandlerException(EConvertError("'x' is not a valid integer value"));
+
+    std::multiset<std::string> texts;
+    for (const RecordedBox& box : Boxes.Boxes())
+        texts.insert(box.Text);
+    EXPECT_EQ(texts, (std::multiset<std::string>{"'x' is not a valid integer value.",
+                                                 "'x' is not a valid integer value.",
+                                                 "'y' is not a valid integer value."}))
+        << "one box per text while it is open, and again once it has gone";
+}
+
 struct PeriodCase {
     const char* Message;
     const char* Shown;
@@ -45,7 +70,7 @@ class PeriodRuleTest : public MessageBoxTest, public testing::WithParamInterface
 TEST_P(PeriodRuleTest, ShowException) {
     Application->ShowException(Exception(GetParam().Message));
     ASSERT_EQ(Boxes.Boxes().size(), 1u);
-    EXPECT_EQ(QString::fromStdString(Boxes.Boxes()[0].Text), QString::fromLatin1(GetParam().Shown));
+    EXPECT_EQ(QString::fromStdString(Boxes.Boxes()[0].Text), QString::fromUtf8(GetParam().Shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PeriodCase{"List index out of bounds (1)", "List index out of bounds (1)"},
                     PeriodCase{"Done.", "Done."}, PeriodCase{"Stop!", "Stop!"},
                     PeriodCase{"a-", "a-"}, PeriodCase{"a/", "a/."},
-                    PeriodCase{"line 7", "line 7."}, PeriodCase{"caf\xE9", "caf\xE9."},
+                    PeriodCase{"line 7", "line 7."}, PeriodCase{"caf\xC3\xA9", "caf\xC3\xA9."},
                     PeriodCase{"", ""}));
 
 } // namespace

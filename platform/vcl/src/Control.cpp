@@ -77,9 +77,25 @@ void TControl::SetEnabled(bool Value) {
     EnabledChanged();
 }
 
+namespace {
+
+// Qt hands the focus of a widget that is disabled to the next one in the chain, where a key meant
+// for the disabled control would press a button the operator never chose; the window keeps no
+// focused control instead.
+void DropFocusWithin(QWidget& Widget) {
+    QWidget* focused = Widget.window()->focusWidget();
+    if (focused && (focused == &Widget || Widget.isAncestorOf(focused)))
+        focused->clearFocus();
+}
+
+} // namespace
+
 void TControl::EnabledChanged() {
-    if (FWidget)
-        FWidget->setEnabled(FEnabled);
+    if (!FWidget)
+        return;
+    if (!FEnabled)
+        DropFocusWithin(*FWidget);
+    FWidget->setEnabled(FEnabled);
 }
 
 void TControl::SetVisible(bool Value) {

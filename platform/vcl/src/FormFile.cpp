@@ -197,7 +197,8 @@ private:
         }
     }
 
-    char ReadCharacterCode() {
+    // The character of a Latin-1 code, in the layer's UTF-8.
+    String ReadCharacterCode() {
         Next();
         if (!IsDigit(Peek()))
             Fail("character code expected after '#'");
@@ -207,7 +208,9 @@ private:
             if (code > 255)
                 Fail("character code above 255");
         }
-        return static_cast<char>(code);
+        if (code < 0x80)
+            return String(1, static_cast<char>(code));
+        return {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
     }
 
     TStoredValue ReadSet() {

@@ -23,6 +23,9 @@ public:
 
     void Clear() override { FView.Replace({}); }
 
+    // A read-me may be longer than a configuration file, but not without bound.
+    void LoadFromFile(const String& FileName) override { LoadFromFileUpTo(FileName, 16 << 20); }
+
 protected:
     void Assign(std::vector<String> Lines) override { FView.Replace(Lines); }
 

@@ -8,15 +8,27 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <set>
+
+namespace {
+
+// The texts of the boxes open now, on the window's thread: a box waits in a loop of its own, in
+// which a second message of the same text would otherwise open one box inside the other.
+std::set<String> openTexts;
+
+} // namespace
 
 void ShowMessageBox(TMessageIcon Icon, const String& Text) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s\n", Text.c_str());
         return;
     }
+    if (!openTexts.insert(Text).second)
+        return; // the operator is reading this very text already
     QMessageBox box(Icon == TMessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
                     ToQString(Application->Title()), ToQString(Text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText); // a message quoting a file's line shows it as it is
     MarkProgramWindow(&box);
     box.exec();
+    openTexts.erase(Text);
 }

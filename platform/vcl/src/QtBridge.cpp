@@ -18,11 +18,11 @@ QFont ToQFont(const TFont& Font) {
     return font;
 }
 
-// Texts are bytes in the system's ANSI code page, which is Latin-1 here.
+// Texts are bytes in the system's code page, which is UTF-8 on Linux.
 QString ToQString(const String& Text) {
-    return QString::fromLatin1(Text.data(), static_cast<qsizetype>(Text.size()));
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
 String FromQString(const QString& Text) {
-    return Text.toLatin1().toStdString();
+    return Text.toUtf8().toStdString();
 }

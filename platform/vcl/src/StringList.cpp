@@ -1,10 +1,9 @@
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
 
+#include "TextFile.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <optional>
 
 std::vector<String> SplitLines(const String& Text) {
     std::vector<String> lines;
@@ -30,27 +29,12 @@ void TStrings::SetText(const String& Text) {
     Assign(SplitLines(Text));
 }
 
-namespace {
-
-// The whole file; nothing when it cannot be opened or read. A folder opens but cannot be read.
-std::optional<String> FileText(const String& FileName) {
-    std::ifstream file(FileName, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    try {
-        return String((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return std::nullopt; // the stream buffer reports a failed read this way
-    }
+void TStrings::LoadFromFile(const String& FileName) {
+    LoadFromFileUpTo(FileName, FileSizeLimit);
 }
 
-} // namespace
-
-void TStrings::LoadFromFile(const String& FileName) {
-    const std::optional<String> text = FileText(FileName);
-    if (!text)
-        throw EFOpenError(Format("Cannot open file %s", FileName.c_str()));
-    SetText(*text);
+void TStrings::LoadFromFileUpTo(const String& FileName, std::size_t MaxBytes) {
+    SetText(ReadTextFile(FileName, MaxBytes));
 }
 
 String TStrings::Text() const {

@@ -4,6 +4,7 @@
 #include "vcl/System.h"
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,7 +40,10 @@ public:
     virtual String Strings(int Index) const = 0;
     virtual void Add(const String& S) = 0;
     virtual void Clear() = 0;
-    // Replaces all lines with those of the file (raises EFOpenError "Cannot open file %s").
+    // Replaces all lines with those of the file's text, of its first FileSizeLimit bytes at most
+    // (raises EFOpenError "Cannot open file %s"). Only a regular file is read, and it is opened
+    // without waiting. A UTF-8 or UTF-16 byte-order mark is honoured and dropped; text without
+    // one is taken as UTF-8 where it is valid UTF-8, else as Latin-1.
     virtual void LoadFromFile(const String& FileName);
     // Replaces all lines with those of Text: lines end at CR LF, lone CR or lone LF; a last line
     // without a break counts; a break at the very end adds no empty line; a NUL ends the text.
@@ -47,8 +51,13 @@ public:
     // All lines, each followed by CR LF.
     String Text() const;
 
+    // Far more than a configuration file holds.
+    static constexpr std::size_t FileSizeLimit = 1 << 20;
+
 protected:
     virtual void Assign(std::vector<String> Lines) = 0;
+    // LoadFromFile with a limit of its own: the bytes after the first MaxBytes are left out.
+    void LoadFromFileUpTo(const String& FileName, std::size_t MaxBytes);
     [[noreturn]] static void RaiseIndexError(int Index);
 };
 

@@ -2,7 +2,7 @@
 //
 // Conventions of the layer: a property P becomes a reader P() and a writer SetP(); events are
 // std::function members named after the event (OnClick, OnChange). Texts are byte strings in the
-// system's ANSI code page, held in String. Nothing here includes a Qt header.
+// system's code page, UTF-8, held in String. Nothing here includes a Qt header.
 #pragma once
 
 #include <stdexcept>
