@@ -121,7 +121,8 @@ double P99Of(const std::vector<double>& Samples) {
 Row TrickleRow(const Latencies& Console) {
     std::vector<double> all = Console.Ms;
     all.insert(all.end(), Console.Unanswered, std::numeric_limits<double>::infinity());
-    const double ms = Median(all);
+    const bool mostUnanswered = 2 * Console.Unanswered >= static_cast<int>(all.size());
+    const double ms = mostUnanswered ? std::numeric_limits<double>::infinity() : Median(all);
     const double waitMs = std::chrono::duration<double, std::milli>(TrickleAnswerWait).count();
     const std::string answered = std::to_string(Console.Ms.size()) + "/" +
                                  std::to_string(all.size()) + " answered within " +

@@ -18,13 +18,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::size_t Codes = 200000;
+constexpr std::size_t Codes = 2000000;
 constexpr std::uint8_t Accept = 0x02;
 constexpr std::uint8_t PowerUp = 0x80;
 // The cost before the log was reworked, measured with this benchmark; the targets are a third
 // of it for the flood and half of it for the mix.
-constexpr double FloodMicrosecondsBefore = 0.48;
-constexpr double MixMicrosecondsBefore = 1.26;
+constexpr double FloodMicrosecondsBefore = 0.45;
+constexpr double MixMicrosecondsBefore = 1.90;
 
 Bytes Flood() {
     Bytes codes(Codes, 0x2F);

@@ -47,6 +47,7 @@ int NarrowestAdvance(const QFontMetrics& Metrics) {
 TMemoView::TMemoView() : FMenu(new QMenu(this)) {
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(1);
+    FMenu->setAttribute(Qt::WA_WindowPropagation); // in the window's font, as the rest of it
     FCopy = FMenu->addAction("Copy", [this] { CopySelection(); });
     FCopy->setShortcut(QKeySequence::Copy);
     FSelectAll = FMenu->addAction("Select All", [this] { SelectAll(); });
@@ -97,19 +98,14 @@ void TMemoView::CatchUpLater(TShow Show) {
 void TMemoView::CatchUp() {
     FCatchUpPosted = false;
     FSinceCatchUp.start();
-    // Lines that went off the front move the rest up: the view stays on the lines it shows.
-    QScrollBar* vertical = verticalScrollBar();
-    const std::int64_t gone = FLines.Gone() - FGoneAtCatchUp;
-    FGoneAtCatchUp = FLines.Gone();
-    const int stay = static_cast<int>(std::max<std::int64_t>(0, vertical->value() - gone));
     UpdateScrollRanges();
+    QScrollBar* vertical = verticalScrollBar();
     if (FShow == TShow::LastLine)
         vertical->setValue(vertical->maximum());
-    else if (FShow == TShow::FirstLine) {
+    if (FShow == TShow::FirstLine) {
         vertical->setValue(0);
         horizontalScrollBar()->setValue(0);
-    } else
-        vertical->setValue(stay);
+    }
     FShow = TShow::AsItIs;
     viewport()->update();
 }

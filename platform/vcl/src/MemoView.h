@@ -88,7 +88,6 @@ private:
     bool FCatchUpPosted = false;
     TShow FShow = TShow::AsItIs;
     QElapsedTimer FSinceCatchUp;
-    std::int64_t FGoneAtCatchUp = 0;
     // Lines are numbered as Numbered does, so that a number stays with its line as old lines go.
     mutable std::map<std::int64_t, TLaidOut> FLaidOut;
     std::int64_t FLastPageTop = 0;
