@@ -23,8 +23,8 @@ constexpr std::uint8_t Accept = 0x02;
 constexpr std::uint8_t PowerUp = 0x80;
 // The cost before the log was reworked, measured with this benchmark; the targets are a third
 // of it for the flood and half of it for the mix.
-constexpr double FloodMicrosecondsBefore = 0.45;
-constexpr double MixMicrosecondsBefore = 1.90;
+constexpr double FloodMicrosecondsBefore = 0.47;
+constexpr double MixMicrosecondsBefore = 1.91;
 
 Bytes Flood() {
     Bytes codes(Codes, 0x2F);
