@@ -19,7 +19,6 @@ public:
     explicit TMemoLines(int MaxLines = DefaultMaxLines);
 
     int Count() const { return FCount; }
-    int MaxLines() const { return FMaxLines; }
     // The lines that have gone since the store was made, the oldest past the cap and all those
     // cleared: line Index is the (Gone() + Index)-th line ever added.
     std::int64_t Gone() const { return FGone; }
