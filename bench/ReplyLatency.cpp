@@ -4,12 +4,20 @@
 // 50 ms have passed after its last byte, so 50 ms is the floor. Beside the console, trial for
 // trial, the same is timed for a window-less echo that answers straight from its read, which shows
 // what the machine itself adds to the floor.
+//
+// Then the same inside a trickle: the device sends a 0x2F every 20 ms, so that the line is never
+// quiet for 50 ms, and writes the 0x80 between two of them. A read that ends only at a quiet gap
+// would hold the 0x80 until its buffer is full; a batch handed over at most 50 ms after its first
+// byte is answered within the floor.
 #include "ChildProcess.h"
 #include "Figures.h"
 #include "PtyFixture.h"
 #include "RunningConsole.h"
 
+#include <atomic>
+#include <cmath>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -20,6 +28,10 @@ constexpr int Trials = 250;
 constexpr int WarmUps = 3;
 constexpr double FloorMs = 50;
 constexpr auto PauseBeforeTrial = 60ms;
+constexpr int TrickleTrials = 20;
+constexpr auto TrickleStep = 20ms;
+constexpr auto TrickleBeforeTrial = 100ms;
+constexpr auto TrickleAnswerWait = 1s;
 
 // The time from the 0x80 written to the 0x02 read back, in milliseconds; nothing when the answer
 // is missing or wrong.
@@ -32,6 +44,45 @@ std::optional<double> OneTrial(PtyFixture& Device) {
     if (answer != std::vector<std::uint8_t>{0x02})
         return std::nullopt;
     return std::chrono::duration<double, std::milli>(answered - written).count();
+}
+
+// A 0x2F every TrickleStep for as long as the object lives.
+class Trickle {
+public:
+    explicit Trickle(PtyFixture& Device)
+        : FWriter([this, &Device] {
+              for (auto next = std::chrono::steady_clock::now(); !FStop; next += TrickleStep) {
+                  Device.Write({0x2F});
+                  std::this_thread::sleep_until(next + TrickleStep);
+              }
+          }) {}
+    ~Trickle() {
+        FStop = true;
+        FWriter.join();
+    }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::thread FWriter;
+};
+
+// The time from a 0x80 written inside a trickle to its 0x02, in milliseconds; nothing when no
+// answer comes within TrickleAnswerWait. A late answer is taken away once the trickle has stopped.
+std::optional<double> TrickleTrial(PtyFixture& Device) {
+    std::optional<double> ms;
+    {
+        Trickle trickle(Device);
+        std::this_thread::sleep_for(TrickleBeforeTrial);
+        Device.Write({0x80});
+        const auto written = std::chrono::steady_clock::now();
+        const std::vector<std::uint8_t> answer = Device.ReadExactly(1, TrickleAnswerWait);
+        if (answer == std::vector<std::uint8_t>{0x02})
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                           written)
+                     .count();
+    }
+    Device.ReadAvailable(300ms);
+    return ms;
 }
 
 // The answers of one responder: their latencies and the count of 0x80 left unanswered.
@@ -66,6 +117,26 @@ double P99Of(const std::vector<double>& Samples) {
     return Percentile(Samples, 0.99);
 }
 
+// The median over every trial, an unanswered one counting as longer than any answered.
+Row TrickleRow(const Latencies& Console) {
+    std::vector<double> all = Console.Ms;
+    all.insert(all.end(), Console.Unanswered, std::numeric_limits<double>::infinity());
+    const bool mostUnanswered = 2 * Console.Unanswered >= static_cast<int>(all.size());
+    const double ms = mostUnanswered ? std::numeric_limits<double>::infinity() : Median(all);
+    const double waitMs = std::chrono::duration<double, std::milli>(TrickleAnswerWait).count();
+    const std::string answered = std::to_string(Console.Ms.size()) + "/" +
+                                 std::to_string(all.size()) + " answered within " +
+                                 Fixed(waitMs, 0) + " ms";
+    return {.Measure = "Reply latency inside a 20 ms trickle, median (" +
+                       std::to_string(all.size()) + " trials)",
+            .Figure =
+                (std::isinf(ms) ? "> " + Fixed(waitMs, 0) : Fixed(ms, 2)) + " ms, " + answered,
+            .Reference = "floor 50 ms",
+            .Ratio = std::isinf(ms) ? waitMs / FloorMs : ms / FloorMs,
+            .Target = "<= floor + 5 ms, all answered",
+            .Met = Console.Unanswered == 0 && ms <= FloorMs + 5};
+}
+
 } // namespace
 
 int main() {
@@ -90,6 +161,10 @@ int main() {
             throw std::runtime_error("no 0x80 was answered");
         Print(LatencyRow("median", MedianOf, fromConsole, fromEcho, 2));
         Print(LatencyRow("p99", P99Of, fromConsole, fromEcho, 5));
+        Latencies inTrickle;
+        for (int i = 0; i < TrickleTrials; ++i)
+            inTrickle.Add(TrickleTrial(consoleDevice));
+        Print(TrickleRow(inTrickle));
         return fromConsole.Unanswered == 0 ? 0 : 1;
     } catch (const std::exception& E) {
         std::cerr << "bench_reply_latency: " << E.what() << std::endl;

@@ -26,9 +26,10 @@ constexpr std::uint8_t Enable = 0x5E;
 // The bill type (1 to 16) that an escrow report's type byte names.
 int BillTypeOf(std::uint8_t TypeByte);
 
+// The log lines, made once for every code; each stays valid as long as the program runs.
 // "Receive [0xNN]" for a received code.
-String ReceiveLine(std::uint8_t Code);
+const String& ReceiveLine(std::uint8_t Code);
 // "Receive [0x81][0xNN]" for an escrow report, NN being the low four bits of the type byte.
-String EscrowLine(std::uint8_t TypeByte);
+const String& EscrowLine(std::uint8_t TypeByte);
 // "Send      [0xNN]" for 0x02, 0x0F and 0x30; "Send [0xNN]" for 0x3E and 0x5E.
-String SendLine(std::uint8_t Code);
+const String& SendLine(std::uint8_t Code);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -49,4 +50,25 @@ StreamOutcome StreamCodes(PtyFixture& Device, const Bytes& Codes) {
     outcome.WrittenInFull = written;
     outcome.Seconds = std::chrono::duration<double>(lastAnswer - start).count();
     return outcome;
+}
+
+Bytes FeedCodes(PtyFixture& Device, const Bytes& Codes) {
+    std::atomic<bool> done{false};
+    bool written = false;
+    std::thread writer([&] {
+        written = WriteInChunks(Device, Codes);
+        done = true;
+    });
+    Bytes answers;
+    for (;;) {
+        const bool finished = done;
+        const Bytes more = Device.ReadAvailable(500ms);
+        answers.insert(answers.end(), more.begin(), more.end());
+        if (finished && more.empty())
+            break;
+    }
+    writer.join();
+    if (!written)
+        throw std::runtime_error("the console stopped reading");
+    return answers;
 }

@@ -14,3 +14,8 @@ struct StreamOutcome {
 
 // Returns once every answer the codes call for has come, or no answer has come for a while.
 StreamOutcome StreamCodes(PtyFixture& Device, const Bytes& Codes);
+
+// Writes the codes as fast as the device takes them and returns every answer, once the whole
+// stream is written and the console has sent nothing for half a second. Throws
+// std::runtime_error when the console stops reading.
+Bytes FeedCodes(PtyFixture& Device, const Bytes& Codes);

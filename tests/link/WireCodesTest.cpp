@@ -26,6 +26,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, LogLineForms,
                                          LogLineRow{SendLine(0x3E), "Send [0x3E]"},
                                          LogLineRow{SendLine(0x5E), "Send [0x5E]"}));
 
+TEST(LogLines, NameEveryCodeInTwoUpperCaseHexDigits) {
+    const char* hex = "0123456789ABCDEF";
+    for (int code = 0; code < 256; ++code) {
+        const String digits{hex[code >> 4], hex[code & 0x0F]};
+        const auto byte = static_cast<std::uint8_t>(code);
+        EXPECT_EQ(ReceiveLine(byte), "Receive [0x" + digits + "]");
+        const bool toggle = code == 0x3E || code == 0x5E;
+        EXPECT_EQ(SendLine(byte), (toggle ? "Send [0x" : "Send      [0x") + digits + "]");
+        EXPECT_EQ(EscrowLine(byte), "Receive [0x81][0x0" + String(1, hex[code & 0x0F]) + "]");
+    }
+}
+
 TEST(BillType, ComesFromTheLowFourBitsOfTheTypeByte) {
     EXPECT_EQ(BillTypeOf(0x40), 1);
     EXPECT_EQ(BillTypeOf(0x43), 4);

@@ -75,7 +75,7 @@ protected:
         for (const String& line : Lines)
             memo->Lines()->Add(line);
         Form->Show();
-        QApplication::processEvents();
+        LetViewsCatchUp();
         return memo;
     }
 
@@ -192,12 +192,12 @@ TEST_F(ControlsTest, MemoShowsItsLastLinesAsLinesAreAddedAndTheFirstAfterALoad) 
         file.write("readme line\r\n");
     file.close();
     memo->Lines()->LoadFromFile(FromQString(path));
-    QApplication::processEvents();
+    LetViewsCatchUp();
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), 0) << "a replaced text shows from its first line";
 
     memo->Lines()->Clear();
-    QApplication::processEvents();
+    LetViewsCatchUp();
     EXPECT_EQ(bar->maximum(), 0);
     EXPECT_FALSE(InkIn(memo, 0, 100)) << "a cleared memo is blank";
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QTest>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,10 @@ protected:
     }
 
     static void TearDownTestSuite() { App.reset(); }
+
+    // Runs the event loop for a few displayed frames: a view that catches up with its content
+    // once a frame has done so.
+    static void LetViewsCatchUp() { QTest::qWait(50); }
 
 private:
     static inline std::unique_ptr<QApplication> App;

@@ -2,10 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
 TEST(IntToHex, GivesUpperCaseDigitsOfTheRequestedWidth) {
     EXPECT_EQ(IntToHex(0x8F, 2), "8F");
     EXPECT_EQ(IntToHex(0x3, 2), "03");
     EXPECT_EQ(IntToHex(0x123, 2), "123");
+}
+
+TEST(IntToHex, AgreesWithPrintfForEveryWidthAndAllThirtyTwoBits) {
+    for (const int value : {0, 1, 0x0F, 0x2F, 0xFF, 0x100, 0x7FFFFFFF, -1, -0x80, INT_MIN})
+        for (int digits = -1; digits <= 20; ++digits) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%0*X", std::max(digits, 0),
+                          static_cast<unsigned>(value));
+            EXPECT_EQ(IntToHex(value, digits), expected) << value << " in " << digits << " digits";
+        }
 }
 
 struct StrToIntRow {

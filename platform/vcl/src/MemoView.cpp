@@ -3,8 +3,10 @@
 #include "vcl/QtBridge.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -12,22 +14,47 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 
 // The space between the frame and the text, as a plain-text editor leaves it.
 constexpr int Margin = 4;
+// The view catches up with its lines at most this often: once a displayed frame.
+constexpr int FrameMs = 16;
+// How far a line is laid out when the view scrolls sideways, in widths of the view.
+constexpr int ScreensWide = 3;
 
 QString TextOf(std::string_view Line) {
     return ToQString(String(Line));
 }
 
+// The smallest advance of a visible character of the font, at least one pixel.
+int NarrowestAdvance(const QFontMetrics& Metrics) {
+    int narrowest = INT_MAX;
+    for (int c = 0x20; c <= 0xFF; ++c)
+        if (c < 0x7F || c >= 0xA0) {
+            const int advance = Metrics.horizontalAdvance(QChar(c));
+            if (advance > 0)
+                narrowest = std::min(narrowest, advance);
+        }
+    return narrowest == INT_MAX ? 1 : narrowest;
+}
+
 } // namespace
 
-TMemoView::TMemoView() {
+TMemoView::TMemoView() : FMenu(new QMenu(this)) {
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(1);
+    FMenu->setAttribute(Qt::WA_WindowPropagation); // in the window's font, as the rest of it
+    FCopy = FMenu->addAction("Copy", [this] { CopySelection(); });
+    FCopy->setShortcut(QKeySequence::Copy);
+    FSelectAll = FMenu->addAction("Select All", [this] { SelectAll(); });
+    FSelectAll->setShortcut(QKeySequence::SelectAll);
+    for (QAction* action : FMenu->actions())
+        action->setShortcutContext(Qt::WidgetShortcut); // the keys are the view's own, shown here
+    MeasureFont();
 }
 
 void TMemoView::Append(const String& Line) {
@@ -37,6 +64,7 @@ void TMemoView::Append(const String& Line) {
 
 void TMemoView::Replace(const std::vector<String>& Lines) {
     FLines.Clear();
+    ForgetLayouts();
     for (const String& line : Lines)
         FLines.Add(line);
     FAnchor = FCaret = -1;
@@ -45,7 +73,15 @@ void TMemoView::Replace(const std::vector<String>& Lines) {
 
 void TMemoView::SetWrapping(bool Wrap) {
     FWrap = Wrap;
+    ForgetLayouts();
     CatchUpLater(TShow::AsItIs);
+}
+
+int TMemoView::ShownLength() const {
+    // Rows of the narrowest characters: a line as tall as the view, or a few views wide.
+    const int perRow = TextWidth() / FNarrowest + 1;
+    const int rows = viewport()->height() / FRowHeight + 1;
+    return perRow * (FWrap ? rows : ScreensWide);
 }
 
 void TMemoView::CatchUpLater(TShow Show) {
@@ -54,11 +90,14 @@ void TMemoView::CatchUpLater(TShow Show) {
     if (FCatchUpPosted)
         return;
     FCatchUpPosted = true;
-    QTimer::singleShot(0, this, [this] { CatchUp(); });
+    const qint64 sinceLast = FSinceCatchUp.isValid() ? FSinceCatchUp.elapsed() : FrameMs;
+    const int wait = static_cast<int>(std::max<qint64>(0, FrameMs - sinceLast));
+    QTimer::singleShot(wait, Qt::PreciseTimer, this, [this] { CatchUp(); });
 }
 
 void TMemoView::CatchUp() {
     FCatchUpPosted = false;
+    FSinceCatchUp.start();
     UpdateScrollRanges();
     QScrollBar* vertical = verticalScrollBar();
     if (FShow == TShow::LastLine)
@@ -73,11 +112,12 @@ void TMemoView::CatchUp() {
 
 void TMemoView::UpdateScrollRanges() {
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, TopOfLastPage());
-    vertical->setPageStep(std::max(1, (viewport()->height() - 2 * Margin) / RowHeight()));
-    const int longest = FLines.Longest();
-    const int widest =
-        FWrap || longest < 0 ? 0 : fontMetrics().horizontalAdvance(TextOf(FLines.Line(longest)));
+    const int top = TopOfLastPage();
+    FLastPageTop = Numbered(top);
+    vertical->setRange(0, top);
+    vertical->setPageStep(std::max(1, (viewport()->height() - 2 * Margin) / FRowHeight));
+    const int longest = FWrap ? -1 : FLines.Longest();
+    const int widest = longest < 0 ? 0 : fontMetrics().horizontalAdvance(ShownText(longest));
     QScrollBar* horizontal = horizontalScrollBar();
     horizontal->setRange(0, std::max(0, widest - TextWidth()));
     horizontal->setPageStep(TextWidth());
@@ -102,21 +142,41 @@ int TMemoView::LayOut(QTextLayout& Layout, const QString& Text) const {
     return static_cast<int>(std::ceil(height));
 }
 
-int TMemoView::LineHeight(int Index) const {
-    QTextLayout layout;
-    return LayOut(layout, TextOf(FLines.Line(Index)));
+QString TMemoView::ShownText(int Index) const {
+    return TextOf(FLines.Line(Index).substr(0, static_cast<std::size_t>(ShownLength())));
 }
 
-int TMemoView::RowHeight() const {
-    QTextLayout layout;
-    return LayOut(layout, QString());
+const TMemoView::TLaidOut& TMemoView::LaidOut(int Index) const {
+    const auto [at, added] = FLaidOut.try_emplace(Numbered(Index));
+    if (added) {
+        at->second.Layout = std::make_unique<QTextLayout>();
+        at->second.Height = LayOut(*at->second.Layout, ShownText(Index));
+    }
+    return at->second;
+}
+
+void TMemoView::KeepLaidOut(int First, int End) {
+    const std::int64_t keepFrom = std::min(Numbered(First), FLastPageTop);
+    FLaidOut.erase(FLaidOut.begin(), FLaidOut.lower_bound(keepFrom));
+    if (Numbered(End) < FLastPageTop)
+        FLaidOut.erase(FLaidOut.lower_bound(Numbered(End)), FLaidOut.lower_bound(FLastPageTop));
+}
+
+void TMemoView::ForgetLayouts() {
+    FLaidOut.clear();
+}
+
+void TMemoView::MeasureFont() {
+    QTextLayout empty;
+    FRowHeight = std::max(1, LayOut(empty, QString()));
+    FNarrowest = NarrowestAdvance(fontMetrics());
 }
 
 int TMemoView::TopOfLastPage() const {
     const int room = viewport()->height() - 2 * Margin;
     int top = FLines.Count();
     for (int used = 0; top > 0; --top) {
-        used += LineHeight(top - 1);
+        used += LaidOut(top - 1).Height;
         if (used > room)
             break;
     }
@@ -127,7 +187,7 @@ int TMemoView::TopOfLastPage() const {
 int TMemoView::LineAt(int Y) const {
     int line = verticalScrollBar()->value();
     for (int bottom = Margin; line < FLines.Count() - 1; ++line) {
-        bottom += LineHeight(line);
+        bottom += LaidOut(line).Height;
         if (Y < bottom)
             break;
     }
@@ -141,23 +201,25 @@ int TMemoView::TextWidth() const {
 void TMemoView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const int left = Margin - horizontalScrollBar()->value();
-    QTextLayout layout;
+    const int first = verticalScrollBar()->value();
     int top = Margin;
-    for (int i = verticalScrollBar()->value(); i < FLines.Count() && top < viewport()->height();
-         ++i) {
-        const int height = LayOut(layout, TextOf(FLines.Line(i)));
+    int i = first;
+    for (; i < FLines.Count() && top < viewport()->height(); ++i) {
+        const TLaidOut& line = LaidOut(i);
         const bool selected = Selected(i);
         if (selected)
-            painter.fillRect(QRect(0, top, viewport()->width(), height),
+            painter.fillRect(QRect(0, top, viewport()->width(), line.Height),
                              palette().brush(QPalette::Highlight));
         painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-        layout.draw(&painter, QPointF(left, top));
-        top += height;
+        line.Layout->draw(&painter, QPointF(left, top));
+        top += line.Height;
     }
+    KeepLaidOut(first, i);
 }
 
 void TMemoView::resizeEvent(QResizeEvent* Event) {
     QAbstractScrollArea::resizeEvent(Event);
+    ForgetLayouts();
     QScrollBar* vertical = verticalScrollBar();
     const bool atLastLine = vertical->value() == vertical->maximum();
     UpdateScrollRanges();
@@ -167,8 +229,11 @@ void TMemoView::resizeEvent(QResizeEvent* Event) {
 
 void TMemoView::changeEvent(QEvent* Event) {
     QAbstractScrollArea::changeEvent(Event);
-    if (Event->type() == QEvent::FontChange)
+    if (Event->type() == QEvent::FontChange) {
+        MeasureFont();
+        ForgetLayouts();
         CatchUpLater(TShow::AsItIs);
+    }
 }
 
 void TMemoView::scrollContentsBy(int, int) {
@@ -177,8 +242,7 @@ void TMemoView::scrollContentsBy(int, int) {
 
 void TMemoView::keyPressEvent(QKeyEvent* Event) {
     if (Event->matches(QKeySequence::SelectAll)) {
-        if (FLines.Count() > 0)
-            Select(0, FLines.Count() - 1);
+        SelectAll();
         return;
     }
     if (Event->matches(QKeySequence::Copy)) {
@@ -195,33 +259,48 @@ void TMemoView::mousePressEvent(QMouseEvent* Event) {
         return;
     }
     const bool extend = (Event->modifiers() & Qt::ShiftModifier) && FAnchor >= 0;
-    Select(extend ? FAnchor : line, line);
+    Select(extend ? FAnchor : Numbered(line), Numbered(line));
 }
 
 void TMemoView::mouseMoveEvent(QMouseEvent* Event) {
     if ((Event->buttons() & Qt::LeftButton) && FAnchor >= 0)
-        Select(FAnchor, LineAt(Event->position().toPoint().y()));
+        Select(FAnchor, Numbered(LineAt(Event->position().toPoint().y())));
+}
+
+void TMemoView::contextMenuEvent(QContextMenuEvent* Event) {
+    FCopy->setEnabled(FAnchor >= 0);
+    FSelectAll->setEnabled(FLines.Count() > 0);
+    FMenu->popup(Event->globalPos());
 }
 
 bool TMemoView::Selected(int Index) const {
-    return FAnchor >= 0 && Index >= std::min(FAnchor, FCaret) && Index <= std::max(FAnchor, FCaret);
+    const std::int64_t line = Numbered(Index);
+    return FAnchor >= 0 && line >= std::min(FAnchor, FCaret) && line <= std::max(FAnchor, FCaret);
 }
 
-void TMemoView::Select(int Anchor, int Caret) {
+void TMemoView::Select(std::int64_t Anchor, std::int64_t Caret) {
     FAnchor = Anchor;
     FCaret = Caret;
     viewport()->update();
 }
 
+void TMemoView::SelectAll() {
+    if (FLines.Count() > 0)
+        Select(Numbered(0), Numbered(FLines.Count() - 1));
+}
+
 void TMemoView::CopySelection() const {
     if (FAnchor < 0)
         return;
-    const int first = std::min(FAnchor, FCaret);
+    // Selected lines that have gone since are left out.
+    const std::int64_t first = std::max(std::min(FAnchor, FCaret), Numbered(0));
+    const std::int64_t last = std::max(FAnchor, FCaret);
     QString text;
-    for (int i = first; i <= std::max(FAnchor, FCaret); ++i) {
-        if (i > first)
+    for (std::int64_t line = first; line <= last; ++line) {
+        if (line > first)
             text += '\n';
-        text += TextOf(FLines.Line(i));
+        text += TextOf(FLines.Line(static_cast<int>(line - FLines.Gone())));
     }
-    QGuiApplication::clipboard()->setText(text);
+    if (first <= last)
+        QGuiApplication::clipboard()->setText(text);
 }

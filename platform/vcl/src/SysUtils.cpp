@@ -1,14 +1,22 @@
 #include "vcl/SysUtils.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 
 String IntToHex(int Value, int Digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", Digits < 0 ? 0 : Digits, static_cast<unsigned>(Value));
-    return buf;
+    // The digits of the value's 32 bits, at least one, padded with zeros to Digits.
+    constexpr char Hex[] = "0123456789ABCDEF";
+    char digits[8];
+    int count = 0;
+    for (auto bits = static_cast<std::uint32_t>(Value); count == 0 || bits != 0; bits >>= 4)
+        digits[count++] = Hex[bits & 0x0F];
+    String text(static_cast<std::size_t>(std::max(Digits - count, 0)), '0');
+    while (count > 0)
+        text += digits[--count];
+    return text;
 }
 
 namespace {

@@ -1,0 +1,201 @@
+// The memo as a log: a bounded store of lines, a view whose cost does not grow with the length of a
+// line, and the context menu every text view on the desktop has.
+#include "GuiTest.h"
+#include "MemoLines.h"
+#include "MemoView.h"
+
+#include "vcl/QtBridge.h"
+#include "vcl/StdCtrls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+String LineOf(std::int64_t Number) {
+    // Lines of different lengths, so that the longest is not simply the last.
+    return "line " + std::to_string(Number) + String(static_cast<std::size_t>(Number % 7), '.');
+}
+
+struct CapRow {
+    int MaxLines;
+    int Added;
+};
+
+class MemoLinesCap : public testing::TestWithParam<CapRow> {};
+
+TEST_P(MemoLinesCap, KeepsTheLatestLinesAndNumbersThemOnwards) {
+    const auto [maxLines, added] = GetParam();
+    TMemoLines lines(maxLines);
+    lines.Add(String(100, 'L')); // the longest line, the first to go
+    for (int i = 1; i < added; ++i)
+        lines.Add(LineOf(i));
+    const int kept = std::min(maxLines, added);
+    ASSERT_EQ(lines.Count(), kept);
+    EXPECT_EQ(lines.Gone(), added - kept);
+    for (int index : {0, kept / 2, kept - 1}) {
+        const std::int64_t number = lines.Gone() + index;
+        EXPECT_EQ(lines.Line(index), number == 0 ? String(100, 'L') : LineOf(number))
+            << "line " << index;
+    }
+    const int longest = lines.Longest();
+    ASSERT_GE(longest, 0);
+    for (int i = 0; i < lines.Count(); ++i)
+        ASSERT_LE(lines.Line(i).size(), lines.Line(longest).size()) << "line " << i;
+
+    lines.Clear();
+    EXPECT_EQ(lines.Count(), 0);
+    EXPECT_EQ(lines.Gone(), added);
+    EXPECT_EQ(lines.Longest(), -1);
+    lines.Add("after");
+    EXPECT_EQ(lines.Line(0), "after");
+}
+
+// Caps below, at and above the store's blocks of 4096 lines, filled short of, to and far past
+// the cap.
+INSTANTIATE_TEST_SUITE_P(Rows, MemoLinesCap,
+                         testing::Values(CapRow{1, 1}, CapRow{1, 5}, CapRow{10, 9},
+                                         CapRow{10, 10000}, CapRow{4096, 4096}, CapRow{4096, 4097},
+                                         CapRow{10000, 9999}, CapRow{10000, 50001}));
+
+class MemoTest : public GuiTest {
+protected:
+    TMemo* ShownMemo(TScrollStyle ScrollBars) {
+        auto* memo = new TMemo(Form.get());
+        memo->SetParent(Form.get());
+        memo->SetBounds(0, 0, 289, 249);
+        memo->SetScrollBars(ScrollBars);
+        Form->Show();
+        return memo;
+    }
+
+    static TMemoView* View(TMemo* Memo) { return static_cast<TMemoView*>(Memo->Widget()); }
+
+    static QImage Shown(TMemo* Memo) { return View(Memo)->viewport()->grab().toImage(); }
+
+    static QString Copied(TMemo* Memo) {
+        QApplication::clipboard()->clear();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QApplication::sendEvent(Memo->Widget(), &press);
+        return QApplication::clipboard()->text();
+    }
+
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+};
+
+TEST_F(MemoTest, KeepsTheLatestMillionLinesForAddAndLoad) {
+    TMemo* memo = ShownMemo(ssVertical);
+    TStrings* lines = memo->Lines();
+    constexpr int Cap = TMemoLines::DefaultMaxLines;
+    for (int i = 0; i < Cap + 5; ++i)
+        lines->Add(LineOf(i));
+    ASSERT_EQ(lines->Count(), Cap);
+    EXPECT_EQ(lines->Strings(0), LineOf(5)) << "the oldest lines went";
+    EXPECT_EQ(lines->Strings(Cap - 1), LineOf(Cap + 4));
+
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("readme.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < Cap + 3; ++i)
+        file.write((LineOf(i) + "\r\n").c_str());
+    file.close();
+    lines->LoadFromFile(FromQString(path));
+    ASSERT_EQ(lines->Count(), Cap);
+    EXPECT_EQ(lines->Strings(0), LineOf(3)) << "a file longer than the log keeps its end";
+    EXPECT_EQ(lines->Strings(Cap - 1), LineOf(Cap + 2));
+}
+
+class MemoLongLine : public MemoTest, public testing::WithParamInterface<TScrollStyle> {};
+
+TEST_P(MemoLongLine, LaysOutOnlyWhatCanBeSeenAndCopiesTheWholeLine) {
+    const String longLine = [] {
+        String text;
+        while (text.size() < 8 * 1024 * 1024)
+            text += "readme text, on one line without an end; ";
+        return text;
+    }();
+    TMemo* memo = ShownMemo(GetParam());
+    memo->Lines()->Add(longLine);
+    memo->Lines()->Add("after");
+    LetViewsCatchUp();
+    const int shown = View(memo)->ShownLength();
+    EXPECT_LT(shown, 20000) << "a few screens of characters";
+
+    // The view paints the line as it paints the part of it that it lays out.
+    TMemo* cut = ShownMemo(GetParam());
+    cut->Lines()->Add(longLine.substr(0, static_cast<std::size_t>(shown)));
+    cut->Lines()->Add("after");
+    LetViewsCatchUp();
+    ASSERT_EQ(View(cut)->ShownLength(), shown);
+    EXPECT_EQ(View(memo)->horizontalScrollBar()->maximum(),
+              View(cut)->horizontalScrollBar()->maximum());
+    for (TMemo* each : {memo, cut}) { // both as far to the right as they go
+        View(each)->horizontalScrollBar()->setValue(View(each)->horizontalScrollBar()->maximum());
+        View(each)->verticalScrollBar()->setValue(0);
+    }
+    EXPECT_EQ(Shown(memo), Shown(cut));
+    EXPECT_EQ(Copied(memo), QString()) << "nothing selected yet";
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(memo->Widget(), &selectAll);
+    EXPECT_EQ(Copied(memo), ToQString(longLine + "\nafter")) << "the whole line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scrolling, MemoLongLine, testing::Values(ssVertical, ssBoth),
+                         [](const auto& Info) {
+                             return Info.param == ssBoth ? "Sideways" : "Wrapping";
+                         });
+
+TEST_F(MemoTest, ContextMenuCopiesAndSelectsAll) {
+    TMemo* memo = ShownMemo(ssVertical);
+    for (const char* line : {"Receive [0x80]", "Send      [0x02]"})
+        memo->Lines()->Add(line);
+    LetViewsCatchUp();
+    QWidget* viewport = View(memo)->viewport();
+    const auto openMenu = [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10),
+                                viewport->mapToGlobal(QPoint(20, 10)));
+        QApplication::sendEvent(viewport, &event);
+        auto* menu = View(memo)->findChild<QMenu*>();
+        EXPECT_TRUE(menu && menu->isVisible()) << "the menu is shown";
+        return menu;
+    };
+    const auto action = [](QMenu* Menu, const QString& Text) -> QAction* {
+        for (QAction* each : Menu->actions())
+            if (each->text() == Text)
+                return each;
+        ADD_FAILURE() << "no " << Text.toStdString();
+        return nullptr;
+    };
+
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* copy = action(menu, "Copy");
+    QAction* selectAll = action(menu, "Select All");
+    ASSERT_TRUE(copy && selectAll);
+    EXPECT_FALSE(copy->isEnabled()) << "nothing to copy yet";
+    EXPECT_TRUE(selectAll->isEnabled());
+    selectAll->trigger();
+    menu->close();
+
+    openMenu();
+    EXPECT_TRUE(copy->isEnabled());
+    QApplication::clipboard()->clear();
+    copy->trigger();
+    menu->close();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Receive [0x80]\nSend      [0x02]");
+}
+
+} // namespace
