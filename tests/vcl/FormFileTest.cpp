@@ -75,7 +75,9 @@ struct BrokenLayout {
     const char* Message;
 };
 
-void PrintTo(const BrokenLayout& Layout, std::ostream* Out) { *Out << Layout.Message; }
+void PrintTo(const BrokenLayout& Layout, std::ostream* Out) {
+    *Out << Layout.Message;
+}
 
 class FormFileErrorTest : public testing::TestWithParam<BrokenLayout> {};
 
