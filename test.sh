@@ -4,16 +4,19 @@
 #   ./test.sh                              plain build in build/
 #   ./test.sh --sanitize=address,undefined ASan + UBSan build in build-asan/
 #   ./test.sh --sanitize=thread            TSan build in build-tsan/
+#   ./test.sh --werror ...                 warnings in the project's own code stop the build
 #   ./test.sh ... -- -L comm               extra arguments after -- go to ctest (-L: an area's label)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 sanitize=""
+werror=OFF
 ctest_args=()
 while (($#)); do
     case "$1" in
     --sanitize=*) sanitize="${1#--sanitize=}" ;;
     --sanitize) sanitize="address,undefined" ;;
+    --werror) werror=ON ;;
     --) shift; ctest_args=("$@"); break ;;
     *) echo "test.sh: unknown option $1" >&2; exit 2 ;;
     esac
@@ -33,7 +36,8 @@ esac
 [[ $sanitize != thread ]] || export TSAN_OPTIONS="ignore_noninstrumented_modules=1:halt_on_error=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_SANITIZE="$sanitize" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_SANITIZE="$sanitize" \
+    -DBA_WERROR="$werror" >/dev/null
 cmake --build "$build" -j "$jobs"
 # A selection that matches no test is an error, not a silent success.
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" --timeout 600 "${ctest_args[@]}"

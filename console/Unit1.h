@@ -45,13 +45,13 @@ public:
 
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
-    void BitBtn4Click(TObject* Sender);
-    void BitBtn1Click(TObject* Sender);
-    void BitBtn5Click(TObject* Sender);
-    void BitBtn6Click(TObject* Sender);
-    void BitBtn7Click(TObject* Sender);
-    void BitBtn8Click(TObject* Sender);
-    void Button1Click(TObject* Sender);
+    void BitBtn4Click(TObject* Sender); // "Readme": the read-me text into the log
+    void BitBtn1Click(TObject* Sender); // "Clear Memo": empties the log
+    void BitBtn5Click(TObject* Sender); // "Disable BA" / "Enable BA": sends 0x3E or 0x5E by turns
+    void BitBtn6Click(TObject* Sender); // "Accept": accepts the bill in escrow (0x02)
+    void BitBtn7Click(TObject* Sender); // "Reject": rejects the bill in escrow (0x0F)
+    void BitBtn8Click(TObject* Sender); // "Clear Credit": the count display back to 0
+    void Button1Click(TObject* Sender); // "RESET": resets the acceptor (0x30)
 
     explicit TForm1(TComponent* Owner) : TForm(Owner) {}
 };

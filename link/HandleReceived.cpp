@@ -111,11 +111,11 @@ void HandleCode(std::uint8_t Code) {
     case WireCode::Returned:
         BillReturned();
         return;
-    case WireCode::Report2F:
+    case WireCode::OtherStatus:
         Log(ReceiveLine(Code));
         return;
-    case WireCode::PowerUp:
-    case WireCode::Report8F:
+    case WireCode::PowerUpFirst:
+    case WireCode::PowerUpSecond:
         PowerUpReport(Code);
         return;
     default:
@@ -150,6 +150,9 @@ void TakeHeldEscrowReport(std::uint8_t FirstByte) {
 
 void HandleReceived(const std::uint8_t* Buffer, int Count) {
     ShowLinkActive();
+    // A type byte decides its escrow report and is then handled as a code of its own as well
+    // (0x81 0x10 decides bill type 1 and credits): a held report's type byte is not skipped by
+    // the loop below, nor is an inline one consumed there.
     if (Count > 0)
         TakeHeldEscrowReport(Buffer[0]);
     for (int p = 0; p < Count; ++p) {

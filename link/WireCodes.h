@@ -5,16 +5,18 @@
 
 #include <cstdint>
 
+// The names say what a code means and are the same as in the simulator's table (code:: in
+// simulator/DeviceCodes.h), which sees the line from the acceptor's side.
 namespace WireCode {
 // Received from the acceptor.
-constexpr std::uint8_t Credited = 0x10;
-constexpr std::uint8_t Returned = 0x11;
-constexpr std::uint8_t FirstEscrowEnding = 0x20;
+constexpr std::uint8_t Credited = 0x10;          // the bill in escrow went to the stacker
+constexpr std::uint8_t Returned = 0x11;          // the bill in escrow was given back
+constexpr std::uint8_t FirstEscrowEnding = 0x20; // 0x20 to 0x29: a status that ends an escrow
 constexpr std::uint8_t LastEscrowEnding = 0x29;
-constexpr std::uint8_t Report2F = 0x2F;
-constexpr std::uint8_t PowerUp = 0x80;
-constexpr std::uint8_t Escrow = 0x81;
-constexpr std::uint8_t Report8F = 0x8F;
+constexpr std::uint8_t OtherStatus = 0x2F;  // a status that changes nothing: logged only
+constexpr std::uint8_t PowerUpFirst = 0x80; // the two power-up reports, each answered with Accept
+constexpr std::uint8_t Escrow = 0x81;       // a bill held; its type byte follows
+constexpr std::uint8_t PowerUpSecond = 0x8F;
 // Sent by the console.
 constexpr std::uint8_t Accept = 0x02;
 constexpr std::uint8_t Reject = 0x0F;

@@ -86,7 +86,7 @@ void Device::accept(Clock::time_point now) {
         return nextPowerUpStep(now);
     if (phase_ == Phase::Idle)
         return ignore(code::Accept, "nothing to acknowledge");
-    output_.send(code::Stacked);
+    output_.send(code::Credited);
     finishEscrow("stacked");
 }
 

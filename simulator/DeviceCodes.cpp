@@ -9,7 +9,7 @@ bool isStatus(std::uint8_t value) {
 }
 
 bool endsEscrow(std::uint8_t status) {
-    return status >= FirstStatus && status <= LastStatus;
+    return status >= FirstEscrowEnding && status <= LastEscrowEnding;
 }
 
 bool isBillType(int type) {

@@ -3,14 +3,15 @@
 #include <cstdint>
 #include <string>
 
-// The single-byte codes on the line, seen from the bill acceptor's side.
+// The single-byte codes on the line, seen from the bill acceptor's side. The names are the
+// console's (WireCode:: in link/WireCodes.h): what each code means.
 namespace code {
 
 // Sent by the device.
-inline constexpr std::uint8_t Stacked = 0x10;
+inline constexpr std::uint8_t Credited = 0x10; // the bill in escrow went to the stacker
 inline constexpr std::uint8_t Returned = 0x11;
-inline constexpr std::uint8_t FirstStatus = 0x20;
-inline constexpr std::uint8_t LastStatus = 0x29;
+inline constexpr std::uint8_t FirstEscrowEnding = 0x20;
+inline constexpr std::uint8_t LastEscrowEnding = 0x29;
 inline constexpr std::uint8_t OtherStatus = 0x2F;
 inline constexpr std::uint8_t PowerUpFirst = 0x80;
 inline constexpr std::uint8_t PowerUpSecond = 0x8F;

@@ -126,6 +126,8 @@ protected:
             std::filesystem::temp_directory_path() / ("ba-window-" + std::to_string(getpid()));
         std::filesystem::create_directories(empty);
         std::filesystem::current_path(empty);
+        PortHandle = 0;
+        ResetTransactionState();
         {
             MessageBoxRecorder boxes;
             Application->CreateForm(Form1);

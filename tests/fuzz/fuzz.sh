@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds handling_fuzzer with clang in build-fuzz/ (configured on first use, incremental after)
-# and runs it for SECONDS over the checked-in corpus, keeping the new inputs it finds in FOUND.
+# Builds handling_fuzzer with clang in BA_FUZZ_BUILD (build-fuzz/ by default; configured on first
+# use, incremental after) and runs it for SECONDS over the checked-in corpus, keeping the new inputs
+# it finds in FOUND.
 #
 #   tests/fuzz/fuzz.sh SECONDS FOUND [libFuzzer options...]
 #
-# A failing input is kept in build-fuzz/crashes/. Exits 77 (a skipped test) when clang cannot
+# A failing input is kept in the fuzz build's crashes/. Exits 77 (a skipped test) when clang cannot
 # build fuzzers on this machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build="$root/build-fuzz"
+build="${BA_FUZZ_BUILD:-$root/build-fuzz}"
 seconds=$1
 found=$2
 shift 2

@@ -13,6 +13,10 @@ namespace {
 
 class ThreadTest : public testing::Test {
 protected:
+    // Made first and gone last: the ending mark and the exception hook that a case sets do not
+    // outlive it.
+    TApplicationStateGuard applicationState;
+
     // Serves the window's thread until Done holds or a generous bound runs out.
     template <typename Predicate> bool ServeUntil(Predicate Done) {
         QElapsedTimer timer;

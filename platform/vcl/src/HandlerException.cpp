@@ -1,5 +1,5 @@
 // How exceptions that leave event handlers reach the operator.
-#include "vcl/Classes.h"
+#include "ApplicationState.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -14,6 +14,10 @@ TExceptionHandler exceptionHook;
 
 void SetHandlerExceptionHook(TExceptionHandler Handler) {
     exceptionHook = std::move(Handler);
+}
+
+TExceptionHandler HandlerExceptionHook() {
+    return exceptionHook;
 }
 
 void ShowHandlerException(const std::exception& E) {

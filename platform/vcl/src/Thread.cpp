@@ -1,5 +1,5 @@
 // TThread over std::thread, with Synchronize over Qt's event loop.
-#include "vcl/Classes.h"
+#include "ApplicationState.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -114,9 +114,17 @@ void EnsureWaker(QCoreApplication* App) {
 } // namespace
 
 void SetApplicationEnding() {
+    SetApplicationEndingTo(true);
+}
+
+void SetApplicationEndingTo(bool Ending) {
     {
         std::lock_guard<std::mutex> guard(handOffLock);
-        applicationEnding = true;
+        applicationEnding = Ending;
+        // Calls still queued from before were released by the ending and their callers have gone
+        // on; none of them may run in the application that comes next.
+        if (!Ending)
+            pendingHandOffs.clear();
     }
     handOffDone.notify_all();
 }

@@ -123,3 +123,19 @@ void QueueHandlerException(const std::exception& E);
 // are released. Called by the application object when it quits or the process ends.
 void SetApplicationEnding();
 bool ApplicationEnding();
+
+// Keeps the application-ending mark and the handler-exception hook as they are when it is made, and
+// puts them back when it goes. The program never undoes either; a test process that ends one
+// application object or installs a hook of its own uses one so that the next test finds the
+// process as it was.
+class TApplicationStateGuard {
+public:
+    TApplicationStateGuard();
+    ~TApplicationStateGuard();
+    TApplicationStateGuard(const TApplicationStateGuard&) = delete;
+    TApplicationStateGuard& operator=(const TApplicationStateGuard&) = delete;
+
+private:
+    bool FEnding;
+    TExceptionHandler FHook;
+};

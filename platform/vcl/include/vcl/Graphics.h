@@ -39,22 +39,36 @@ constexpr int DEFAULT_CHARSET = 1;
 class TFont : public TObject {
 public:
     String Name() const { return FName; }
-    void SetName(const String& Value) { FName = Value; Changed(); }
+    void SetName(const String& Value) {
+        FName = Value;
+        Changed();
+    }
     int Height() const { return FHeight; }
-    void SetHeight(int Value) { FHeight = Value; Changed(); }
+    void SetHeight(int Value) {
+        FHeight = Value;
+        Changed();
+    }
     int Charset() const { return FCharset; }
-    void SetCharset(int Value) { FCharset = Value; Changed(); }
+    void SetCharset(int Value) {
+        FCharset = Value;
+        Changed();
+    }
     TColor Color() const { return FColor; }
-    void SetColor(TColor Value) { FColor = Value; Changed(); }
+    void SetColor(TColor Value) {
+        FColor = Value;
+        Changed();
+    }
     unsigned Style() const { return FStyle; } // bit (1 << TFontStyle)
-    void SetStyle(unsigned Value) { FStyle = Value; Changed(); }
+    void SetStyle(unsigned Value) {
+        FStyle = Value;
+        Changed();
+    }
     void Assign(const TFont& Source);
 
     TNotifyEvent OnChange;
 
 private:
-    void Changed()
-    {
+    void Changed() {
         if (OnChange)
             OnChange(this);
     }

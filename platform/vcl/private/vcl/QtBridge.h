@@ -1,5 +1,5 @@
-// Conversions between the layer's values and Qt's. For the layer's own sources only: this header
-// includes Qt, so nothing outside platform/ may include it.
+// Conversions between the layer's values and Qt's, for the layer's own sources (and the tests of
+// its Qt side). This header includes Qt, so it is not in the layer's public include folder.
 #pragma once
 
 #include "vcl/Graphics.h"
