@@ -134,6 +134,15 @@ const ReadmeCase Cases[] = {
     {"ALinkToDevZero", [] { std::filesystem::create_symlink("/dev/zero", "readme.txt"); }, nullptr},
 };
 
+// What a read-me may cost the process at most, the test's own copy of the expected lines included.
+// AddressSanitizer pads every block and holds freed memory back (256 MiB by default), so its
+// build gets room for that on top.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t MemoryBound = std::size_t{1024} << 20;
+#else
+constexpr std::size_t MemoryBound = std::size_t{512} << 20;
+#endif
+
 // The most memory the process has held so far.
 std::size_t PeakMemory() {
     std::ifstream status("/proc/self/status");
@@ -166,7 +175,7 @@ TEST_P(ReadmeFileTest, ShowsItLineByLineOrTheOpenErrorAndGoesOn) {
 
     EXPECT_TRUE(Log() == expected) << "the log holds " << Log().size() << " lines";
     EXPECT_EQ(Wire(), Bytes{0x02}) << "the power-up report is answered";
-    EXPECT_LT(PeakMemory(), std::size_t{512} << 20);
+    EXPECT_LT(PeakMemory(), MemoryBound);
     if (GetParam().Shown) {
         EXPECT_TRUE(Boxes->Boxes().empty());
         return;
