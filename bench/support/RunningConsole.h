@@ -2,8 +2,8 @@
 // comm.ini names the device. It is stopped when the object goes.
 #pragma once
 
+#include "BenchFolder.h"
 #include "ChildProcess.h"
-#include "ConsoleFolder.h"
 
 #include <chrono>
 #include <string>
@@ -22,6 +22,6 @@ private:
     bool HoldsDevice() const;
 
     std::string FDevicePath;
-    ConsoleFolder FFolder;
+    BenchFolder FFolder;
     ChildProcess FProgram;
 };

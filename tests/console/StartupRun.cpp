@@ -2,10 +2,7 @@
 
 #include "ChildProcess.h"
 
-#include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 ProbeReport ParseProbeReport(const std::string& Output) {
     ProbeReport report;
@@ -30,29 +27,22 @@ ProbeReport ParseProbeReport(const std::string& Output) {
     return report;
 }
 
-StartupRun::StartupRun(const std::string& CaseName)
-    : FFolder(std::filesystem::temp_directory_path() /
-              ("ba-startup-" + std::to_string(getpid()) + "-" + CaseName)) {
-    std::filesystem::create_directories(FFolder);
-}
-
-StartupRun::~StartupRun() {
-    std::filesystem::remove_all(FFolder);
-}
+StartupRun::StartupRun(const std::string& CaseName) : FFolder("startup-" + CaseName) {}
 
 void StartupRun::Write(const char* Name, std::string Bytes) const {
     if (const std::size_t at = Bytes.find("@PORT@"); at != std::string::npos)
         Bytes.replace(at, 6, Device.SlavePath());
-    std::ofstream(FFolder / Name, std::ios::binary) << Bytes;
+    FFolder.Write(Name, Bytes);
 }
 
 void StartupRun::MakeFolder(const char* Name) const {
-    std::filesystem::create_directory(FFolder / Name);
+    std::filesystem::create_directory(FFolder.Path() / Name);
 }
 
 std::optional<int> StartupRun::Probe(std::chrono::seconds Bound) {
-    ChildProcess probe(BA_STARTUP_PROBE, {},
-                       {.Folder = FFolder.string(), .Environment = {"QT_QPA_PLATFORM=offscreen"}});
+    ChildProcess probe(
+        BA_STARTUP_PROBE, {},
+        {.Folder = FFolder.Path().string(), .Environment = {"QT_QPA_PLATFORM=offscreen"}});
     const std::optional<int> exitCode = probe.Wait(Bound);
     FReport = ParseProbeReport(probe.Output());
     return exitCode;
