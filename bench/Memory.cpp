@@ -3,8 +3,8 @@
 // program's resident set is read. Every line is kept: the log drops nothing.
 #include "CodeStream.h"
 #include "Figures.h"
+#include "OffscreenConsole.h"
 #include "ProcessStat.h"
-#include "RunningConsole.h"
 #include "WireStream.h"
 
 #include <iostream>
@@ -36,7 +36,7 @@ bool LogMore(PtyFixture& Device, std::size_t Lines) {
 int main() {
     try {
         PtyFixture device;
-        RunningConsole console(device.SlavePath());
+        OffscreenConsole console(device.SlavePath());
         console.WaitUntilLinked();
         const std::uint64_t empty = ResidentBytes(console.Pid());
         Print({.Measure = "Memory, 0 log lines",

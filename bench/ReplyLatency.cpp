@@ -6,8 +6,8 @@
 // what the machine itself adds to the floor.
 #include "ChildProcess.h"
 #include "Figures.h"
+#include "OffscreenConsole.h"
 #include "PtyFixture.h"
-#include "RunningConsole.h"
 
 #include <iostream>
 #include <thread>
@@ -72,7 +72,7 @@ int main() {
     try {
         PtyFixture consoleDevice;
         PtyFixture echoDevice;
-        RunningConsole console(consoleDevice.SlavePath());
+        OffscreenConsole console(consoleDevice.SlavePath());
         ChildProcess echo(BA_REFERENCE_ECHO, {echoDevice.SlavePath()}, ChildProcess::Options{});
         console.WaitUntilLinked();
         for (int i = 0; i < WarmUps; ++i) {

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <string>
 
-class RunningConsole {
+class OffscreenConsole {
 public:
-    explicit RunningConsole(const std::string& DevicePath);
+    explicit OffscreenConsole(const std::string& DevicePath);
 
     pid_t Pid() const { return FProgram.Pid(); }
 
