@@ -67,13 +67,16 @@ TEST_F(LinkFaultTest, APowerUpReportInsideASteadyTrickleIsAnsweredAtOnce) {
         }
     });
     Clock::duration latency{};
+    std::atomic<bool> answered = false; // latency is read once this is set, or after the join
     std::thread answer([&] {
         while (!reportSent)
             std::this_thread::sleep_for(1ms);
-        if (Acceptor.ReadExactly(1, 10s) == Bytes{0x02})
+        if (Acceptor.ReadExactly(1, 10s) == Bytes{0x02}) {
             latency = Clock::now() - sentAt;
+            answered = true;
+        }
     });
-    ServeUntil([&] { return latency != Clock::duration{}; }, 10s);
+    ServeUntil([&] { return answered.load(); }, 10s);
     answer.join();
     device.join();
     Settle();
