@@ -3,8 +3,8 @@
 // receiver hands them over (TThread::Synchronize from another thread, the window's thread serving
 // its event loop), and the log is checked line by line afterwards. Also timed: the window's
 // creation with both files and the port, until it is shown.
+#include "BenchFolder.h"
 #include "CodeStream.h"
-#include "ConsoleFolder.h"
 #include "Figures.h"
 #include "LineRate.h"
 #include "PtyFixture.h"
@@ -149,7 +149,7 @@ int main() {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
         PtyFixture device;
-        ConsoleFolder folder(device.SlavePath());
+        BenchFolder folder(device.SlavePath());
         std::filesystem::current_path(folder.Path());
         Application->Initialize();
         Application->SetTitle("");

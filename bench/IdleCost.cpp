@@ -3,9 +3,9 @@
 // designed to. Both run at the same time, each on a pseudo-terminal of its own.
 #include "ChildProcess.h"
 #include "Figures.h"
+#include "OffscreenConsole.h"
 #include "ProcessStat.h"
 #include "PtyFixture.h"
-#include "RunningConsole.h"
 
 #include <unistd.h>
 
@@ -47,7 +47,7 @@ int main() {
     try {
         PtyFixture consoleDevice;
         PtyFixture pollerDevice;
-        RunningConsole console(consoleDevice.SlavePath());
+        OffscreenConsole console(consoleDevice.SlavePath());
         ChildProcess poller(BA_REFERENCE_POLLER, {pollerDevice.SlavePath()},
                             ChildProcess::Options{});
         console.WaitUntilLinked();

@@ -5,8 +5,8 @@
 // after 10,000,000 codes, when all but the latest lines have gone again and again.
 #include "CodeStream.h"
 #include "Figures.h"
+#include "OffscreenConsole.h"
 #include "ProcessStat.h"
-#include "RunningConsole.h"
 #include "WireStream.h"
 
 #include <cmath>
@@ -48,7 +48,7 @@ bool SendMore(PtyFixture& Device, std::size_t Codes) {
 int main() {
     try {
         PtyFixture device;
-        RunningConsole console(device.SlavePath());
+        OffscreenConsole console(device.SlavePath());
         console.WaitUntilLinked();
         const double empty = Megabytes(ResidentBytes(console.Pid()));
         Print({.Measure = "Memory, 0 log lines",

@@ -11,8 +11,8 @@
 // byte is answered within the floor.
 #include "ChildProcess.h"
 #include "Figures.h"
+#include "OffscreenConsole.h"
 #include "PtyFixture.h"
-#include "RunningConsole.h"
 
 #include <atomic>
 #include <cmath>
@@ -143,7 +143,7 @@ int main() {
     try {
         PtyFixture consoleDevice;
         PtyFixture echoDevice;
-        RunningConsole console(consoleDevice.SlavePath());
+        OffscreenConsole console(consoleDevice.SlavePath());
         ChildProcess echo(BA_REFERENCE_ECHO, {echoDevice.SlavePath()}, ChildProcess::Options{});
         console.WaitUntilLinked();
         for (int i = 0; i < WarmUps; ++i) {

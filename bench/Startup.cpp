@@ -1,8 +1,8 @@
 // bench_startup: the time from launching ba-console to its window being mapped on an X server
 // (a private Xvfb with no window manager), with both files and the port in place; beside it the
 // same for a bare Qt window of the console's size. Each is the median of several launches.
+#include "BenchFolder.h"
 #include "ChildProcess.h"
-#include "ConsoleFolder.h"
 #include "Figures.h"
 #include "PtyFixture.h"
 
@@ -103,7 +103,7 @@ int main() {
     try {
         PrivateXServer server;
         PtyFixture device;
-        ConsoleFolder folder(device.SlavePath());
+        BenchFolder folder(device.SlavePath());
         const double bare = MedianLaunchMs(server, BA_BARE_WINDOW, folder.Path(), "Bare window");
         const double console = MedianLaunchMs(server, BA_CONSOLE, folder.Path(), "Vadrel Protocol");
         Print({.Measure = "Start-up, launch to window mapped (Xvfb, median of " +

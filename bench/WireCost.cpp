@@ -7,8 +7,8 @@
 #include "CodeStream.h"
 #include "Figures.h"
 #include "LineRate.h"
+#include "OffscreenConsole.h"
 #include "ProcessStat.h"
-#include "RunningConsole.h"
 #include "WireStream.h"
 
 #include <iostream>
@@ -81,7 +81,7 @@ Row CostRow(const std::string& What, const Cost& Measured, const Bytes& Expected
 int main() {
     try {
         PtyFixture device;
-        RunningConsole console(device.SlavePath());
+        OffscreenConsole console(device.SlavePath());
         console.WaitUntilLinked();
         const Cost flood = CostOf(device, console.Pid(), Flood());
         const Bytes floodAnswers{Accept};

@@ -4,7 +4,7 @@
 #include "CodeStream.h"
 #include "Figures.h"
 #include "LineRate.h"
-#include "RunningConsole.h"
+#include "OffscreenConsole.h"
 #include "WireStream.h"
 
 #include <iostream>
@@ -18,7 +18,7 @@ constexpr std::size_t Codes = 100000;
 int main() {
     try {
         PtyFixture device;
-        RunningConsole console(device.SlavePath());
+        OffscreenConsole console(device.SlavePath());
         console.WaitUntilLinked();
         const Bytes codes = LoggedCodes(Codes);
         const StreamOutcome outcome = StreamCodes(device, codes);

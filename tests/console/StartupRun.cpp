@@ -2,7 +2,6 @@
 
 #include "ChildProcess.h"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,38 +31,31 @@ ProbeReport ParseProbeReport(const std::string& Output) {
     return report;
 }
 
-StartupRun::StartupRun(const std::string& CaseName)
-    : FFolder(std::filesystem::temp_directory_path() /
-              ("ba-startup-" + std::to_string(getpid()) + "-" + CaseName)) {
-    std::filesystem::create_directories(FFolder);
-}
-
-StartupRun::~StartupRun() {
-    std::filesystem::remove_all(FFolder);
-}
+StartupRun::StartupRun(const std::string& CaseName) : FFolder("startup-" + CaseName) {}
 
 void StartupRun::Write(const char* Name, std::string Bytes) const {
     if (const std::size_t at = Bytes.find("@PORT@"); at != std::string::npos)
         Bytes.replace(at, 6, Device.SlavePath());
-    std::ofstream(FFolder / Name, std::ios::binary) << Bytes;
+    FFolder.Write(Name, Bytes);
 }
 
 void StartupRun::MakeFolder(const char* Name) const {
-    std::filesystem::create_directory(FFolder / Name);
+    std::filesystem::create_directory(FFolder.Path() / Name);
 }
 
 void StartupRun::MakeFifo(const char* Name) const {
-    if (::mkfifo((FFolder / Name).c_str(), 0600) != 0)
-        throw std::runtime_error("cannot make the FIFO " + (FFolder / Name).string());
+    if (::mkfifo((FFolder.Path() / Name).c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make the FIFO " + (FFolder.Path() / Name).string());
 }
 
 void StartupRun::MakeLink(const char* Name, const std::string& Target) const {
-    std::filesystem::create_symlink(Target, FFolder / Name);
+    std::filesystem::create_symlink(Target, FFolder.Path() / Name);
 }
 
 std::optional<int> StartupRun::Probe(std::chrono::seconds Bound) {
-    ChildProcess probe(BA_STARTUP_PROBE, {},
-                       {.Folder = FFolder.string(), .Environment = {"QT_QPA_PLATFORM=offscreen"}});
+    ChildProcess probe(
+        BA_STARTUP_PROBE, {},
+        {.Folder = FFolder.Path().string(), .Environment = {"QT_QPA_PLATFORM=offscreen"}});
     const std::optional<int> exitCode = probe.Wait(Bound);
     FReport = ParseProbeReport(probe.Output());
     return exitCode;

@@ -2,6 +2,7 @@
 // device, the files written there, the probe started in it, and what it reported.
 #pragma once
 
+#include "ConsoleFolder.h"
 #include "PtyFixture.h"
 
 #include <chrono>
@@ -31,9 +32,6 @@ class StartupRun {
 public:
     // A new folder named after the case; it is removed with the run.
     explicit StartupRun(const std::string& CaseName);
-    ~StartupRun();
-    StartupRun(const StartupRun&) = delete;
-    StartupRun& operator=(const StartupRun&) = delete;
 
     // A file of the folder; "@PORT@" in Bytes stands for the device's path.
     void Write(const char* Name, std::string Bytes) const;
@@ -48,6 +46,6 @@ public:
     PtyFixture Device;
 
 private:
-    std::filesystem::path FFolder;
+    ConsoleFolder FFolder;
     ProbeReport FReport;
 };

@@ -1,175 +1,454 @@
-// Start-up with every kind of "comm.ini" and "BILLVALUE.TXT": the message shown, the switch
-// captions, whether the link comes up, and how the process ends. Each case runs the start-up
-// probe in a folder of its own, next to a pseudo-terminal that plays the device.
+// Start-up with every kind of "comm.ini" and "BILLVALUE.TXT", good and bad (folders, junk, NULs,
+// huge files, huge lines, numbers past 32 bits, signs, blanks, lone CRs): the message shown, the
+// switch captions, whether the link comes up and how the process ends, never a crash or a hang.
+// Each case runs the start-up probe in a folder of its own, next to a pseudo-terminal that plays
+// the device.
+#include "Junk.h"
 #include "StartupRun.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
 
 using namespace std::chrono_literals;
+using Captions = std::vector<std::string>;
 
-// A file's bytes, with @PORT@ standing for the device's path.
-using FileText = std::optional<std::string>;
+// A file of the start-up folder: its bytes (made when the case runs, as some are large), with
+// @PORT@ standing for the device's path; or a folder, a FIFO or a link of that name; or nothing
+// at all.
+struct File {
+    enum { Absent, Folder, Fifo, Link, Text } Kind;
+    std::function<std::string()> Bytes; // for a link, its target
+};
+
+File Absent() {
+    return {File::Absent, nullptr};
+}
+File Folder() {
+    return {File::Folder, nullptr};
+}
+File Fifo() {
+    return {File::Fifo, nullptr};
+}
+File LinkTo(std::string Target) {
+    return {File::Link, [Target] { return Target; }};
+}
+File Literal(std::string Bytes) {
+    return {File::Text, [Bytes] { return Bytes; }};
+}
+File Made(std::function<std::string()> Make) {
+    return {File::Text, std::move(Make)};
+}
 
 struct Message {
     std::string Icon; // "stop" or "none"
     std::string Text;
     friend bool operator==(const Message&, const Message&) = default;
+    friend void PrintTo(const Message& M, std::ostream* Out) {
+        *Out << M.Icon << " \"" << M.Text << "\"";
+    }
 };
 
 struct StartupCase {
     const char* Name;
-    FileText CommIni;
-    FileText BillValues;
+    File CommIni;
+    File BillValues;
     std::vector<Message> Messages;
-    std::vector<std::string> Captions; // empty when the process ends before the window exists
+    std::function<Captions()> Expected; // none when the process ends before the window exists
     bool Linked;
-    int Credit;
     int ExitCode;
+    // Where a case is about them: the credit display, and the line speed the settings give.
+    std::optional<int> Credit = std::nullopt;
+    std::optional<speed_t> Speed = std::nullopt;
 };
 
 void PrintTo(const StartupCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-std::vector<std::string> Designed() {
-    std::vector<std::string> captions;
-    for (int n = 1; n <= 16; ++n)
-        captions.push_back(std::to_string(n));
-    return captions;
+Captions JunkLines() {
+    Captions lines;
+    for (unsigned n = 1; n <= 16; ++n)
+        lines.push_back(JunkLine(40 + n, n));
+    return lines;
 }
 
-// The designed captions with the first ones replaced.
-std::vector<std::string> CaptionsFrom(const std::vector<std::string>& First) {
-    std::vector<std::string> captions = Designed();
-    std::copy(First.begin(), First.end(), captions.begin());
-    return captions;
-}
-
-std::vector<std::string> Values(int Count) {
-    std::vector<std::string> values;
-    for (int n = 1; n <= Count; ++n)
-        values.push_back(std::to_string(n * 10));
-    return values;
-}
-
-std::string Lines(const std::vector<std::string>& Lines, const std::string& Break) {
+std::string Joined(const Captions& Lines, const std::string& Break) {
     std::string text;
     for (const std::string& line : Lines)
         text += line + Break;
     return text;
 }
 
-const std::string CommIni = "[Port]\r\nPort=@PORT@\r\nBaud=1200,n,8,1\r\n";
-const std::string SixteenValues = Lines(Values(16), "\r\n");
+Captions Designed() {
+    Captions captions;
+    for (int n = 1; n <= 16; ++n)
+        captions.push_back(std::to_string(n));
+    return captions;
+}
+
+// The designed captions with the first ones replaced.
+std::function<Captions()> From(std::function<Captions()> First) {
+    return [First] {
+        Captions captions = Designed();
+        const Captions first = First();
+        std::copy(first.begin(), first.end(), captions.begin());
+        return captions;
+    };
+}
+
+std::function<Captions()> From(Captions First) {
+    return From([First] { return First; });
+}
+
+// 10, 20, ... Count values.
+Captions Tens(int Count) {
+    Captions values;
+    for (int n = 1; n <= Count; ++n)
+        values.push_back(std::to_string(n * 10));
+    return values;
+}
+
+constexpr std::size_t FiftyMegabytes = 50u << 20;
+const std::string PortLine = "Port=@PORT@\r\n";
+const std::string SettingsLine = "Baud=9600,n,8,1\r\n";
+const std::string GoodCommIni = "[Port]\r\n" + PortLine + SettingsLine;
+// At 1200 baud, so that a case can see that the settings reached the port.
+const std::string CommIni1200 = "[Port]\r\nPort=@PORT@\r\nBaud=1200,n,8,1\r\n";
+const std::string SixteenTens = Joined(Tens(16), "\r\n");
+const Captions Values = {"10",   "20",    "50",    "100",   "200", "500", "1000", "2000",
+                         "5000", "10000", "20000", "50000", "1",   "2",   "5",    "99999"};
+const File GoodBillValues = Literal(Joined(Values, "\r\n"));
 const Message CommIniMissing{"stop", "Cannot open file comm.ini."};
 const Message OpenError{"none", "The COM1 open error !"};
 
+Message Stop(const std::string& Text) {
+    return {"stop", Text};
+}
+
+File CommIniWithSettings(const std::string& Settings) {
+    return Literal("[Port]\r\n" + PortLine + "Baud=" + Settings + "\r\n");
+}
+
 const StartupCase Cases[] = {
-    {"BothFiles", CommIni, SixteenValues, {}, CaptionsFrom(Values(16)), true, 0, 0},
-    {"CommIniMissing", std::nullopt, SixteenValues, {CommIniMissing}, Designed(), false, 7, 0},
-    {"BothMissing", std::nullopt, std::nullopt, {CommIniMissing}, Designed(), false, 7, 0},
+    // Good files and the common faults.
+    {"BothFiles",
+     Literal(CommIni1200),
+     Literal(SixteenTens),
+     {},
+     From(Tens(16)),
+     true,
+     0,
+     0,
+     B1200},
+    {"CommIniMissing", Absent(), Literal(SixteenTens), {CommIniMissing}, Designed, false, 0, 7},
+    {"BothMissing", Absent(), Absent(), {CommIniMissing}, Designed, false, 0, 7},
     {"CommIniEmpty",
-     "",
-     SixteenValues,
-     {{"stop", "List index out of bounds (1)"}},
-     Designed(),
+     Literal(""),
+     Literal(SixteenTens),
+     {Stop("List index out of bounds (1)")},
+     Designed,
      false,
-     7,
-     0},
+     0,
+     7},
     {"CommIniOneLine",
-     "[Port]\r\n",
-     SixteenValues,
-     {{"stop", "List index out of bounds (1)"}},
-     Designed(),
+     Literal("[Port]\r\n"),
+     Literal(SixteenTens),
+     {Stop("List index out of bounds (1)")},
+     Designed,
      false,
-     7,
-     0},
+     0,
+     7},
     {"CommIniTwoLines",
-     "[Port]\r\nPort=@PORT@\r\n",
-     SixteenValues,
-     {{"stop", "List index out of bounds (2)"}},
-     Designed(),
+     Literal("[Port]\r\nPort=@PORT@\r\n"),
+     Literal(SixteenTens),
+     {Stop("List index out of bounds (2)")},
+     Designed,
      false,
-     7,
-     0},
+     0,
+     7},
     {"BillValuesMissing",
-     CommIni,
-     std::nullopt,
-     {{"stop", "Cannot open file BILLVALUE.TXT."}},
-     Designed(),
+     Literal(CommIni1200),
+     Absent(),
+     {Stop("Cannot open file BILLVALUE.TXT.")},
+     Designed,
      false,
      0,
      0},
     {"ThreeBillValues",
-     "[Port]\rPort=@PORT@\rBaud=1200,n,8,1\r",
-     Lines(Values(3), "\r\n"),
+     Literal("[Port]\rPort=@PORT@\rBaud=1200,n,8,1\r"),
+     Literal(Joined(Tens(3), "\r\n")),
      {},
-     CaptionsFrom(Values(3)),
+     From(Tens(3)),
      true,
      0,
-     0},
+     0,
+     B1200},
     {"TwentyBillValues",
-     CommIni,
-     Lines(Values(20), "\r\n"),
+     Literal(CommIni1200),
+     Literal(Joined(Tens(20), "\r\n")),
      {},
-     CaptionsFrom(Values(16)),
+     From(Tens(16)),
      true,
      0,
-     0},
-    {"TrailingBlanks", CommIni, "5 \r\n10  \r\n", {}, CaptionsFrom({"5 ", "10  "}), true, 0, 0},
-    {"LineFeedsOnly", CommIni, Lines(Values(16), "\n"), {}, CaptionsFrom(Values(16)), true, 0, 0},
+     0,
+     B1200},
+    {"TrailingBlanks",
+     Literal(CommIni1200),
+     Literal("5 \r\n10  \r\n"),
+     {},
+     From({"5 ", "10  "}),
+     true,
+     0,
+     0,
+     B1200},
+    {"LineFeedsOnly",
+     Literal(CommIni1200),
+     Literal(Joined(Tens(16), "\n")),
+     {},
+     From(Tens(16)),
+     true,
+     0,
+     0,
+     B1200},
     {"CarriageReturnsOnly",
-     CommIni,
-     Lines(Values(16), "\r"),
+     Literal(CommIni1200),
+     Literal(Joined(Tens(16), "\r")),
      {},
-     CaptionsFrom(Values(16)),
+     From(Tens(16)),
      true,
      0,
-     0},
+     0,
+     B1200},
     {"NoFinalLineBreak",
-     CommIni,
-     "10\r\n20\r\n30",
+     Literal(CommIni1200),
+     Literal("10\r\n20\r\n30"),
      {},
-     CaptionsFrom({"10", "20", "30"}),
+     From({"10", "20", "30"}),
      true,
      0,
-     0},
+     0,
+     B1200},
     {"NulEndsTheText",
-     CommIni,
-     std::string("10\r\n20\r\n30\0\r\n40\r\n", 16),
+     Literal(CommIni1200),
+     Literal(std::string("10\r\n20\r\n30\0\r\n40\r\n", 16)),
      {},
-     CaptionsFrom({"10", "20", "30"}),
+     From({"10", "20", "30"}),
      true,
      0,
-     0},
+     0,
+     B1200},
     {"OtherLinesHoldAnything",
-     "\xFF garbage\nPort=@PORT@\nBaud=1200,n,8,1\n[more]\nPort=COM9\n",
-     SixteenValues,
+     Literal("\xFF garbage\nPort=@PORT@\nBaud=1200,n,8,1\n[more]\nPort=COM9\n"),
+     Literal(SixteenTens),
      {},
-     CaptionsFrom(Values(16)),
+     From(Tens(16)),
      true,
      0,
-     0},
-    {"LineTwoOfFiveCharacters",
-     "[Port]\r\nPort=\r\nBaud=1200,n,8,1\r\n",
-     SixteenValues,
-     {OpenError},
-     {},
-     false,
      0,
+     B1200},
+    {"LineTwoOfFiveCharacters",
+     Literal("[Port]\r\nPort=\r\nBaud=1200,n,8,1\r\n"),
+     Literal(SixteenTens),
+     {OpenError},
+     nullptr,
+     false,
      1},
     {"MissingDevice",
-     "[Port]\r\nPort=/nonexistent/COM3\r\nBaud=1200,n,8,1\r\n",
-     SixteenValues,
+     Literal("[Port]\r\nPort=/nonexistent/COM3\r\nBaud=1200,n,8,1\r\n"),
+     Literal(SixteenTens),
      {OpenError},
-     {},
+     nullptr,
      false,
-     0,
      1},
+    // Bad files.
+    {"CommIniIsAFolder",
+     Folder(),
+     GoodBillValues,
+     {Stop("Cannot open file comm.ini.")},
+     Designed,
+     false,
+     0},
+    {"CommIniOfJunkOnOneLine",
+     Made([] { return JunkLine(4096, 1); }),
+     GoodBillValues,
+     {Stop("List index out of bounds (1)")},
+     Designed,
+     false,
+     0},
+    {"CommIniWithANulInLineTwo",
+     Literal(std::string("[Port]\r\nPo\0rt=@PORT@\r\n", 21) + SettingsLine),
+     GoodBillValues,
+     {Stop("List index out of bounds (2)")},
+     Designed,
+     false,
+     0},
+    {"CommIniStartingWithANul",
+     Literal(std::string("\0", 1) + GoodCommIni),
+     GoodBillValues,
+     {Stop("List index out of bounds (1)")},
+     Designed,
+     false,
+     0},
+    {"CommIniOfTwoLinesWithLoneCarriageReturns",
+     Literal("[Port]\rPort=@PORT@\r"),
+     GoodBillValues,
+     {Stop("List index out of bounds (2)")},
+     Designed,
+     false,
+     0},
+    // Only the first MiB is read: the port's lines come after it.
+    {"CommIniWithAFiftyMegabyteFirstLine",
+     Made([] { return std::string(FiftyMegabytes, 'x') + "\r\n" + PortLine + SettingsLine; }),
+     GoodBillValues,
+     {Stop("List index out of bounds (1)")},
+     Designed,
+     false,
+     0},
+    {"CommIniIsAFifo",
+     Fifo(),
+     GoodBillValues,
+     {Stop("Cannot open file comm.ini.")},
+     Designed,
+     false,
+     0},
+    {"CommIniIsALinkToDevZero",
+     LinkTo("/dev/zero"),
+     GoodBillValues,
+     {Stop("Cannot open file comm.ini.")},
+     Designed,
+     false,
+     0},
+    {"CommIniOfThreeJunkLines",
+     Made([] {
+         return Joined({JunkLine(300, 2), JunkLine(300, 3), JunkLine(300, 4)}, "\r\n");
+     }),
+     GoodBillValues,
+     {OpenError},
+     nullptr,
+     false,
+     1},
+    {"PortNameOf100000Characters",
+     Literal("[Port]\r\nPort=" + std::string(100000, 'A') + "\r\n" + SettingsLine),
+     GoodBillValues,
+     {OpenError},
+     nullptr,
+     false,
+     1},
+    {"PortNameOfARegularFile",
+     Literal("[Port]\r\nPort=BILLVALUE.TXT\r\n" + SettingsLine),
+     GoodBillValues,
+     {OpenError},
+     nullptr,
+     false,
+     1},
+    {"SettingsOf100000Characters",
+     CommIniWithSettings(std::string(100000, '9')),
+     GoodBillValues,
+     {},
+     From(Values),
+     true,
+     0},
+    {"SettingsPast32Bits",
+     CommIniWithSettings("99999999999999999999,n,8,1"),
+     GoodBillValues,
+     {},
+     From(Values),
+     true,
+     0},
+    {"SettingsWithASign",
+     CommIniWithSettings("-9600,n,8,1"),
+     GoodBillValues,
+     {},
+     From(Values),
+     true,
+     0},
+    {"SettingsOfBlanks", CommIniWithSettings("     "), GoodBillValues, {}, From(Values), true, 0},
+    {"BillValuesIsAFolder",
+     Literal(GoodCommIni),
+     Folder(),
+     {Stop("Cannot open file BILLVALUE.TXT.")},
+     Designed,
+     false,
+     0},
+    {"BillValuesEmpty", Literal(GoodCommIni), Literal(""), {}, Designed, true, 0},
+    {"BillValuesOfOneLine", Literal(GoodCommIni), Literal("7"), {}, From({"7"}), true, 0},
+    {"BillValuesOfTwoLines",
+     Literal(GoodCommIni),
+     Literal("7\r\n8\r\n"),
+     {},
+     From({"7", "8"}),
+     true,
+     0},
+    {"BillValuesIsAFifo",
+     Literal(GoodCommIni),
+     Fifo(),
+     {Stop("Cannot open file BILLVALUE.TXT.")},
+     Designed,
+     false,
+     0},
+    {"BillValuesOfJunk",
+     Literal(GoodCommIni),
+     Made([] { return Joined(JunkLines(), "\n"); }),
+     {},
+     [] {
+         Captions shown = JunkLines();
+         for (std::string& line : shown)
+             line = Latin1AsUtf8(line); // junk is no UTF-8
+         return shown;
+     },
+     true,
+     0},
+    {"BillValuesStartingWithANul",
+     Literal(GoodCommIni),
+     Literal(std::string("\0", 1) + Joined(Values, "\r\n")),
+     {},
+     Designed,
+     true,
+     0},
+    {"BillValuesOfFiftyMegabytes",
+     Literal(GoodCommIni),
+     Made([] {
+         std::string text = Joined(Values, "\r\n");
+         while (text.size() < FiftyMegabytes)
+             text += "123456789\r\n";
+         return text;
+     }),
+     {},
+     From(Values),
+     true,
+     0},
+    {"BillValueOf100000Characters",
+     Literal(GoodCommIni),
+     Literal(std::string(100000, '7') + "\r\n8\r\n"),
+     {},
+     From({std::string(100000, '7'), "8"}),
+     true,
+     0},
+    {"BillValueOfFiftyMegabytesOnOneLine",
+     Literal(GoodCommIni),
+     Made([] { return std::string(FiftyMegabytes, '5'); }),
+     {},
+     From([] { return Captions{std::string(1u << 20, '5')}; }), // its first MiB
+     true,
+     0},
+    {"BillValuesPast32BitsSignedAndBlank",
+     Literal(GoodCommIni),
+     Literal("4294967296\r\n-2147483649\r\n+5\r\n-0\r\n  7\r\n8  \r\n\r\n \r\n\t9\r\n"),
+     {},
+     From({"4294967296", "-2147483649", "+5", "-0", "  7", "8  ", "", " ", "\t9"}),
+     true,
+     0},
+    {"BillValuesWithLoneCarriageReturnsAndMixedBreaks",
+     Literal(GoodCommIni),
+     Literal("1\r2\r\r\n3\n\n4\n\r5"),
+     {},
+     From({"1", "2", "", "3", "", "4", "", "5"}),
+     true,
+     0},
 };
 
 std::vector<Message> MessagesOf(const ProbeReport& Report) {
@@ -181,9 +460,15 @@ std::vector<Message> MessagesOf(const ProbeReport& Report) {
 
 class StartupTest : public testing::TestWithParam<StartupCase> {
 protected:
-    void Write(const char* Name, const FileText& Text) {
-        if (Text)
-            Run.Write(Name, *Text);
+    void Put(const char* Name, const File& F) {
+        if (F.Kind == File::Folder)
+            Run.MakeFolder(Name);
+        if (F.Kind == File::Fifo)
+            Run.MakeFifo(Name);
+        if (F.Kind == File::Link)
+            Run.MakeLink(Name, F.Bytes());
+        if (F.Kind == File::Text)
+            Run.Write(Name, F.Bytes());
     }
 
     StartupRun Run{GetParam().Name};
@@ -191,10 +476,10 @@ protected:
 
 TEST_P(StartupTest, ShowsItsMessagesSetsTheCaptionsAndLinksOrNot) {
     const StartupCase& expected = GetParam();
-    Write("comm.ini", expected.CommIni);
-    Write("BILLVALUE.TXT", expected.BillValues);
+    Put("comm.ini", expected.CommIni);
+    Put("BILLVALUE.TXT", expected.BillValues);
 
-    const std::optional<int> exitCode = Run.Probe(60s);
+    const std::optional<int> exitCode = Run.Probe(120s);
     ASSERT_TRUE(exitCode) << "start-up did not end";
     const ProbeReport& report = Run.Report();
 
@@ -202,14 +487,18 @@ TEST_P(StartupTest, ShowsItsMessagesSetsTheCaptionsAndLinksOrNot) {
     EXPECT_EQ(MessagesOf(report), expected.Messages);
     for (const ProbeBox& box : report.Boxes)
         EXPECT_EQ(box.Title, "") << "the application's title is empty";
-    EXPECT_EQ(report.Captions, expected.Captions);
-    if (expected.Captions.empty())
-        return; // the process ended before the window existed
+    if (!expected.Expected) {
+        EXPECT_TRUE(report.Captions.empty()) << "the process ended before the window existed";
+        return;
+    }
+    EXPECT_TRUE(report.Captions == expected.Expected()) << "the switch captions";
     EXPECT_EQ(report.Link, expected.Linked ? "up" : "down");
-    EXPECT_EQ(report.Credit, std::to_string(expected.Credit));
-    if (expected.Linked) {
+    if (expected.Credit) {
+        EXPECT_EQ(report.Credit, std::to_string(*expected.Credit));
+    }
+    if (expected.Speed) {
         const termios settings = Run.Device.LineSettings();
-        EXPECT_EQ(cfgetospeed(&settings), B1200) << "the settings reached the port";
+        EXPECT_EQ(cfgetospeed(&settings), *expected.Speed) << "the settings reached the port";
     }
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DigitsPanel.h"
-#include "OffscreenApp.h"
+#include "QtBootstrap.h"
 #include "TestPaths.h"
 
 #include <QWidget>

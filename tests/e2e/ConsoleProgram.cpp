@@ -1,30 +1,21 @@
 #include "ConsoleProgram.h"
 
-#include <algorithm>
-#include <fstream>
-
-#include <unistd.h>
-
 void ConsoleProgram::SetUp() {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    Folder = std::filesystem::temp_directory_path() /
-             ("ba-e2e-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::create_directories(Folder);
+    StartFolder = std::make_unique<ConsoleFolder>("e2e");
+    Folder = StartFolder->Path();
 }
 
 void ConsoleProgram::TearDown() {
     Program.reset();
-    std::filesystem::remove_all(Folder);
+    StartFolder.reset();
 }
 
 void ConsoleProgram::Write(const std::string& Name, const std::string& Text) const {
-    std::ofstream(Folder / Name, std::ios::binary) << Text;
+    StartFolder->Write(Name, Text);
 }
 
 void ConsoleProgram::WriteCommIni(const std::string& Device) const {
-    Write("comm.ini", "[Port]\r\nPort=" + Device + "\r\nBaud=9600,n,8,1\r\n");
+    StartFolder->WriteCommIni(Device);
 }
 
 void ConsoleProgram::WriteBillValues() const {

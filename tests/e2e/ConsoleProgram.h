@@ -3,6 +3,7 @@
 // the program is stopped at the end of each test if it still runs.
 #pragma once
 
+#include "ConsoleFolder.h"
 #include "PrivateDisplay.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ protected:
                                          200000, 500000, 1000000, 2000000};
 
     static inline std::unique_ptr<PrivateDisplay> Display;
-    std::filesystem::path Folder;
+    std::unique_ptr<ConsoleFolder> StartFolder;
+    std::filesystem::path Folder; // StartFolder's path
     std::unique_ptr<ChildProcess> Program;
 };

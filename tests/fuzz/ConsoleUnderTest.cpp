@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <thread>
 
@@ -27,10 +26,6 @@ std::vector<std::string> messages;
 [[noreturn]] void Fail(const std::string& What) {
     std::fprintf(stderr, "handling fuzzer: %s\n", What.c_str());
     std::abort();
-}
-
-void WriteFile(const std::filesystem::path& Path, const std::string& Text) {
-    std::ofstream(Path, std::ios::binary) << Text;
 }
 
 std::set<pid_t> Threads() {
@@ -84,14 +79,9 @@ void ClickWidget(TControl* Control) {
 } // namespace
 
 ConsoleUnderTest::ConsoleUnderTest(const std::vector<BillSwitch>& Switches) {
-    char folder[] = "/tmp/ba-fuzz-XXXXXX";
-    if (!mkdtemp(folder))
-        Fail("no temporary folder");
-    FFolder = folder;
-    WriteFile(FFolder / "comm.ini",
-              "[Port]\r\nPort=" + FDevice.SlavePath() + "\r\nMode=9600,n,8,1\r\n");
-    WriteFile(FFolder / "BILLVALUE.TXT", BillValues(Switches));
-    std::filesystem::current_path(FFolder);
+    FFolder.WriteCommIni(FDevice.SlavePath());
+    FFolder.Write("BILLVALUE.TXT", BillValues(Switches));
+    std::filesystem::current_path(FFolder.Path());
     StartApplication();
     const std::set<pid_t> before = Threads();
     Application->CreateForm(Form1);
@@ -107,8 +97,6 @@ ConsoleUnderTest::~ConsoleUnderTest() {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (std::filesystem::exists(task) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
-    std::error_code ignored;
-    std::filesystem::remove_all(FFolder, ignored);
 }
 
 void ConsoleUnderTest::Reset(const std::vector<BillSwitch>& Switches) {
@@ -184,7 +172,7 @@ std::vector<std::string> ConsoleUnderTest::TakeMessages() {
 
 void ConsoleUnderTest::WriteReadme(const std::optional<std::string>& Text) {
     if (Text)
-        WriteFile(FFolder / "readme.txt", *Text);
+        FFolder.Write("readme.txt", *Text);
     else
-        std::filesystem::remove(FFolder / "readme.txt");
+        std::filesystem::remove(FFolder.Path() / "readme.txt");
 }

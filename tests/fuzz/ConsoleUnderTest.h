@@ -7,6 +7,7 @@
 // exceptions that reach the platform are recorded instead of shown in boxes.
 #pragma once
 
+#include "ConsoleFolder.h"
 #include "ConsoleModel.h"
 #include "FuzzEvents.h"
 #include "PtyFixture.h"
@@ -38,7 +39,7 @@ public:
 private:
     void WriteReadme(const std::optional<std::string>& Text);
 
-    std::filesystem::path FFolder;
+    ConsoleFolder FFolder{"fuzz"};
     PtyFixture FDevice;
     pid_t FReceiver = 0;
 };

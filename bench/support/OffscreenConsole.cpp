@@ -1,4 +1,4 @@
-#include "RunningConsole.h"
+#include "OffscreenConsole.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -6,14 +6,14 @@
 
 using namespace std::chrono_literals;
 
-RunningConsole::RunningConsole(const std::string& DevicePath)
+OffscreenConsole::OffscreenConsole(const std::string& DevicePath)
     : FDevicePath(DevicePath), FFolder(DevicePath),
       FProgram(BA_CONSOLE, {},
                ChildProcess::Options{.Folder = FFolder.Path().string(),
                                      .Environment = {"QT_QPA_PLATFORM=offscreen"},
                                      .DiscardErrors = true}) {}
 
-void RunningConsole::WaitUntilLinked() {
+void OffscreenConsole::WaitUntilLinked() {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (!HoldsDevice()) {
         if (std::chrono::steady_clock::now() > deadline)
@@ -24,7 +24,7 @@ void RunningConsole::WaitUntilLinked() {
     std::this_thread::sleep_for(1s);
 }
 
-bool RunningConsole::HoldsDevice() const {
+bool OffscreenConsole::HoldsDevice() const {
     const auto fds = std::filesystem::path("/proc") / std::to_string(Pid()) / "fd";
     std::error_code gone;
     for (const auto& fd : std::filesystem::directory_iterator(fds, gone)) {

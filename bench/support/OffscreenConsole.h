@@ -2,15 +2,15 @@
 // comm.ini names the device. It is stopped when the object goes.
 #pragma once
 
+#include "BenchFolder.h"
 #include "ChildProcess.h"
-#include "ConsoleFolder.h"
 
 #include <chrono>
 #include <string>
 
-class RunningConsole {
+class OffscreenConsole {
 public:
-    explicit RunningConsole(const std::string& DevicePath);
+    explicit OffscreenConsole(const std::string& DevicePath);
 
     pid_t Pid() const { return FProgram.Pid(); }
 
@@ -22,6 +22,6 @@ private:
     bool HoldsDevice() const;
 
     std::string FDevicePath;
-    ConsoleFolder FFolder;
+    BenchFolder FFolder;
     ChildProcess FProgram;
 };

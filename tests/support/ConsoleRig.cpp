@@ -21,32 +21,19 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-void WriteFile(const std::filesystem::path& Path, const std::string& Text) {
-    std::ofstream(Path, std::ios::binary) << Text;
-}
-
-} // namespace
+namespace {} // namespace
 
 void ConsoleRig::SetUp() {
     PortHandle = 0;
     ResetTransactionState();
-    // One folder, removed whole at the end: a parameterised test's name holds a slash.
-    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(test.begin(), test.end(), '/', '-');
-    FFolder = std::filesystem::temp_directory_path() /
-              ("ba-handling-" + std::to_string(getpid()) + "-" + test);
-    std::filesystem::create_directories(FFolder);
-    WriteFile(FFolder / "comm.ini",
-              "[COMM]\r\nPort=" + (PortPath.empty() ? Acceptor.SlavePath() : PortPath) +
-                  "\r\nMode=" + Settings + "\r\n");
-    WriteFile(FFolder / "BILLVALUE.TXT", BillValues);
+    FFolder = std::make_unique<ConsoleFolder>("handling");
+    FFolder->WriteCommIni(PortPath.empty() ? Acceptor.SlavePath() : PortPath, Settings);
+    FFolder->Write("BILLVALUE.TXT", BillValues);
     if (WithReadme)
-        WriteFile(FFolder / "readme.txt", Readme);
+        FFolder->Write("readme.txt", Readme);
     // The console works in its folder, as the program does: "readme.txt" is read from there too.
     FHome = std::filesystem::current_path();
-    std::filesystem::current_path(FFolder);
+    std::filesystem::current_path(FFolder->Path());
     Boxes = std::make_unique<MessageBoxRecorder>();
     Application->CreateForm(Form1);
     ASSERT_NE(PortHandle, INVALID_HANDLE_VALUE);
@@ -61,7 +48,7 @@ void ConsoleRig::TearDown() {
     Form1 = nullptr;
     Boxes.reset();
     std::filesystem::current_path(FHome);
-    std::filesystem::remove_all(FFolder);
+    FFolder.reset();
 }
 
 void ConsoleRig::Device(const Bytes& Sent) {

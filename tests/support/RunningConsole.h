@@ -3,6 +3,7 @@
 // processor time, check that it still runs, and close its window as the operator would.
 #pragma once
 
+#include "ConsoleFolder.h"
 #include "PrivateDisplay.h"
 #include "PtyFixture.h"
 
@@ -48,7 +49,7 @@ public:
 
 private:
     const PrivateDisplay& FDisplay;
-    std::filesystem::path FFolder;
+    ConsoleFolder FFolder;
     std::shared_ptr<PtyFixture> FDevice;
     std::unique_ptr<ChildProcess> FProgram;
     XWindow FWindow = 0;

@@ -4,6 +4,7 @@
 // the bytes on the wire, the transaction state and the screen.
 #pragma once
 
+#include "ConsoleFolder.h"
 #include "GuiTest.h"
 #include "MessageBoxRecorder.h"
 #include "PtyFixture.h"
@@ -50,7 +51,7 @@ protected:
     std::unique_ptr<MessageBoxRecorder> Boxes;
 
 private:
-    std::filesystem::path FFolder;
+    std::unique_ptr<ConsoleFolder> FFolder;
     std::filesystem::path FHome;
     Bytes FWire;
 };

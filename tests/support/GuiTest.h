@@ -1,15 +1,14 @@
-// A suite of GUI tests on Qt's offscreen platform (unless the environment names another), with one
-// device pixel per logical pixel. The Qt application lives as long as the suite, so that suites
-// with an application object of their own can share the process; the VCL application object
-// takes it over.
+// A suite of GUI tests on Qt's offscreen platform (see QtBootstrap.h). The Qt application lives
+// as long as the suite, so that suites with an application object of their own can share the
+// process; the VCL application object takes it over.
 #pragma once
+
+#include "QtBootstrap.h"
 
 #include "vcl/Forms.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QTest>
-#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +17,7 @@
 class GuiTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", QByteArray("0"));
+        UseOffscreenPlatform();
         static int argc = 1;
         static char name[] = "";
         static char* argv[] = {name, nullptr};

@@ -17,10 +17,6 @@ const std::string BillValues =
     "1\r\n2\r\n5\r\n10\r\n20\r\n50\r\n100\r\n200\r\n500\r\n1000\r\n2000\r\n5000\r\n"
     "10000\r\n20000\r\n50000\r\n99999\r\n";
 
-void WriteFile(const std::filesystem::path& Path, const std::string& Text) {
-    std::ofstream(Path, std::ios::binary) << Text;
-}
-
 } // namespace
 
 RunningConsole::RunningConsole(const PrivateDisplay& Display)
@@ -31,21 +27,16 @@ RunningConsole::RunningConsole(const PrivateDisplay& Display, const Options& Set
 
 RunningConsole::RunningConsole(const PrivateDisplay& Display, std::shared_ptr<PtyFixture> Device,
                                const Options& Settings)
-    : FDisplay(Display), FDevice(std::move(Device)) {
-    static int started = 0;
-    FFolder = std::filesystem::temp_directory_path() /
-              ("ba-robust-" + std::to_string(getpid()) + "-" + std::to_string(++started));
-    std::filesystem::create_directories(FFolder);
-    WriteFile(FFolder / "comm.ini",
-              "[Port]\r\nPort=" + FDevice->SlavePath() + "\r\nBaud=" + Settings.Settings + "\r\n");
-    WriteFile(FFolder / "BILLVALUE.TXT", BillValues);
+    : FDisplay(Display), FFolder("robust"), FDevice(std::move(Device)) {
+    FFolder.WriteCommIni(FDevice->SlavePath(), Settings.Settings);
+    FFolder.Write("BILLVALUE.TXT", BillValues);
     if (Settings
             .User) // read and write for everyone, as a tty of the dialout group is for its users
         std::filesystem::permissions(FDevice->SlavePath(),
                                      static_cast<std::filesystem::perms>(0666));
     FProgram = std::make_unique<ChildProcess>(
         BA_CONSOLE, std::vector<std::string>{},
-        ChildProcess::Options{.Folder = FFolder.string(),
+        ChildProcess::Options{.Folder = FFolder.Path().string(),
                               .Environment = {"DISPLAY=" + Display.Name(), "QT_QPA_PLATFORM=xcb"},
                               .User = Settings.User});
     const pid_t pid = FProgram->Pid();
@@ -65,8 +56,6 @@ RunningConsole::RunningConsole(const PrivateDisplay& Display, std::shared_ptr<Pt
 
 RunningConsole::~RunningConsole() {
     FProgram.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(FFolder, ignored);
 }
 
 pid_t RunningConsole::Pid() const {
