@@ -135,10 +135,11 @@ const ReadmeCase Cases[] = {
 };
 
 // What a read-me may cost the process at most, the test's own copy of the expected lines included.
-// AddressSanitizer pads every block and holds freed memory back (256 MiB by default), so its
-// build gets room for that on top.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t MemoryBound = std::size_t{1024} << 20;
+// The sanitizers pad or shadow every block, and AddressSanitizer holds freed memory back (256 MiB
+// by default), so their builds get room for that on top: still far below what reading a 2 GiB
+// file or /dev/zero whole would take.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t MemoryBound = std::size_t{1536} << 20;
 #else
 constexpr std::size_t MemoryBound = std::size_t{512} << 20;
 #endif
