@@ -159,7 +159,6 @@ void HandleReceived(const std::uint8_t* Buffer, int Count) {
         if (Buffer[p] != WireCode::Escrow)
             HandleCode(Buffer[p]);
         else if (p + 1 < Count)
-            // The type byte is not consumed: the next turn handles it as a code of its own.
             DecideEscrow(Buffer[p + 1]);
         else
             EscrowReportHeld = {true, std::chrono::steady_clock::now()};
