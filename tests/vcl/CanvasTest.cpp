@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr TColor Top = 0x0000FF;
@@ -49,6 +51,35 @@ TEST_F(CanvasTest, LinesLeaveOutTheirEndPoint) {
     EXPECT_EQ(count, 6);
     for (TPoint p : drawn)
         EXPECT_EQ(Pixel(p.X, p.Y), Top) << p.X << ", " << p.Y;
+}
+
+// Along a row or a column, either way, a line covers its start up to the pixel before its end.
+TEST_F(CanvasTest, StraightLinesEitherWayLeaveOutTheirEndPoint) {
+    struct Row {
+        TPoint From, To;
+        std::vector<TPoint> Drawn;
+    };
+    const Row rows[] = {
+        {{2, 3}, {5, 3}, {{2, 3}, {3, 3}, {4, 3}}},
+        {{5, 3}, {2, 3}, {{5, 3}, {4, 3}, {3, 3}}},
+        {{4, 1}, {4, 4}, {{4, 1}, {4, 2}, {4, 3}}},
+        {{4, 4}, {4, 1}, {{4, 4}, {4, 3}, {4, 2}}},
+        {{4, 4}, {4, 4}, {}},
+    };
+    for (const Row& row : rows) {
+        Bitmap.Canvas()->Brush()->SetColor(clWhite);
+        Bitmap.Canvas()->FillRect(Rect(0, 0, 9, 7));
+        Bitmap.Canvas()->Pen()->SetColor(Top);
+        Bitmap.Canvas()->MoveTo(row.From.X, row.From.Y);
+        Bitmap.Canvas()->LineTo(row.To.X, row.To.Y);
+        int count = 0;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x)
+                count += Pixel(x, y) == Top;
+        EXPECT_EQ(count, static_cast<int>(row.Drawn.size())) << row.From.X << ", " << row.From.Y;
+        for (TPoint p : row.Drawn)
+            EXPECT_EQ(Pixel(p.X, p.Y), Top) << p.X << ", " << p.Y;
+    }
 }
 
 TEST_F(CanvasTest, FillAndCopyRectArePixelExact) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -38,6 +39,17 @@ template <class PlotPixel> void ForEachLinePixel(int X0, int Y0, int X1, int Y1,
     }
 }
 
+// A horizontal or vertical line as the one rectangle of its pixels, the end point left out (the
+// pixels ForEachLinePixel plots, filled at once: bevels are drawn of such lines, a pixel at a
+// time they would cost a repaint thousands of fills); nothing for any other line.
+std::optional<QRect> StraightSpan(int X0, int Y0, int X1, int Y1) {
+    if (Y0 == Y1)
+        return X1 >= X0 ? QRect(X0, Y0, X1 - X0, 1) : QRect(X1 + 1, Y0, X0 - X1, 1);
+    if (X0 == X1)
+        return Y1 >= Y0 ? QRect(X0, Y0, 1, Y1 - Y0) : QRect(X0, Y1 + 1, 1, Y0 - Y1);
+    return std::nullopt;
+}
+
 } // namespace
 
 TCanvas::TCanvas() : FBrush(std::make_unique<TBrush>()), FPen(std::make_unique<TPen>()) {}
@@ -65,8 +77,11 @@ void TCanvas::FillRect(const TRect& Rect) {
 void TCanvas::LineTo(int X, int Y) {
     const QColor color = ToQColor(FPen->Color());
     Draw([&](QPainter& Painter) {
-        ForEachLinePixel(FPenPos.X, FPenPos.Y, X, Y,
-                         [&](int PX, int PY) { Painter.fillRect(PX, PY, 1, 1, color); });
+        if (const std::optional<QRect> span = StraightSpan(FPenPos.X, FPenPos.Y, X, Y))
+            Painter.fillRect(*span, color);
+        else
+            ForEachLinePixel(FPenPos.X, FPenPos.Y, X, Y,
+                             [&](int PX, int PY) { Painter.fillRect(PX, PY, 1, 1, color); });
     });
     FPenPos = {X, Y};
 }

@@ -1,3 +1,4 @@
+#include "WidgetSync.h"
 #include "vcl/Controls.h"
 #include "vcl/QtBridge.h"
 
@@ -14,6 +15,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_uni
 }
 
 TControl::~TControl() {
+    if (FKeptChanges)
+        TWidgetSync::Forget(*this);
     if (FParent)
         FParent->RemoveControl(this);
     delete FWidget;
@@ -93,9 +96,29 @@ void DropFocusWithin(QWidget& Widget) {
 void TControl::EnabledChanged() {
     if (!FWidget)
         return;
+    // At once even while the widget's own change is kept: a key pressed after the hand-off must
+    // not reach a control that was disabled during it, even if it was enabled again since.
     if (!FEnabled)
         DropFocusWithin(*FWidget);
-    FWidget->setEnabled(FEnabled);
+    if (TWidgetSync::Keeping())
+        KeepChange(KeptEnabled);
+    else
+        FWidget->setEnabled(FEnabled);
+}
+
+void TControl::KeepChange(TKeptChange Change) {
+    if (!FKeptChanges)
+        TWidgetSync::Keep(*this);
+    FKeptChanges |= Change;
+}
+
+void TControl::ShowKeptChanges() {
+    const unsigned kept = FKeptChanges;
+    FKeptChanges = 0;
+    if (kept & KeptEnabled)
+        FWidget->setEnabled(FEnabled); // Qt does nothing when the widget is already so
+    if (kept & KeptRepaint)
+        FWidget->update();
 }
 
 void TControl::SetVisible(bool Value) {
@@ -175,7 +198,11 @@ void TControl::FontChanged() {
 }
 
 void TControl::Invalidate() {
-    if (FWidget)
+    if (!FWidget)
+        return;
+    if (TWidgetSync::Keeping())
+        KeepChange(KeptRepaint);
+    else
         FWidget->update();
 }
 

@@ -1,5 +1,6 @@
 #include "MessageBox.h"
 
+#include "WidgetSync.h"
 #include "WindowClass.h"
 #include "vcl/Forms.h"
 #include "vcl/QtBridge.h"
@@ -29,6 +30,7 @@ void ShowMessageBox(TMessageIcon Icon, const String& Text) {
                     ToQString(Application->Title()), ToQString(Text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText); // a message quoting a file's line shows it as it is
     MarkProgramWindow(&box);
+    TWidgetSync::ShowKept(); // the window behind the box shows where things stand
     box.exec();
     openTexts.erase(Text);
 }

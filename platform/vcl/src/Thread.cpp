@@ -1,5 +1,6 @@
 // TThread over std::thread, with Synchronize over Qt's event loop.
 #include "ApplicationState.h"
+#include "WidgetSync.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -58,7 +59,11 @@ void RunNextHandOff() {
             return;
         handOff->Started = true;
     }
-    RunGuarded(*handOff->Method);
+    const std::function<void()>& method = *handOff->Method;
+    RunGuarded([&method] {
+        const TWidgetSync::TScope keep; // ends before an exception is shown
+        method();
+    });
     {
         std::lock_guard<std::mutex> guard(handOffLock);
         handOff->Done = true;

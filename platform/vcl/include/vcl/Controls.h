@@ -89,6 +89,12 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TWidgetSync;
+
+    // Changes kept for the widget while a hand-off is handled (see TWidgetSync).
+    enum TKeptChange : unsigned { KeptEnabled = 1u << 0, KeptRepaint = 1u << 1 };
+    void KeepChange(TKeptChange Change);
+    void ShowKeptChanges();
 
     TWinControl* FParent = nullptr;
     QWidget* FWidget = nullptr;
@@ -104,6 +110,7 @@ private:
     std::unique_ptr<TFont> FFont;
     bool FParentFont = true;
     TControlStyle FControlStyle = 0;
+    unsigned FKeptChanges = 0;
 };
 
 // A windowed control: it can take the keyboard focus, in the order of TabOrder among its

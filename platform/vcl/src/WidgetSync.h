@@ -1,0 +1,32 @@
+// While the window's thread handles what another thread handed over (a batch of received codes),
+// controls keep two things they would otherwise tell their widgets at once: whether they are
+// enabled, and that they need a repaint. When the hand-off is done, each control tells its widget
+// once. A batch that enables and disables two buttons for every bill and sets a panel many times
+// then costs Qt one change per control, not one per code. Nobody sees the difference: the window's
+// thread paints and takes input only between hand-offs, and a message box shown during one shows
+// the kept changes first.
+#pragma once
+
+class TControl;
+
+class TWidgetSync {
+public:
+    // Open for the length of a hand-off; scopes nest, and the end of the outermost one shows what
+    // was kept.
+    class TScope {
+    public:
+        TScope();
+        ~TScope();
+        TScope(const TScope&) = delete;
+        TScope& operator=(const TScope&) = delete;
+    };
+
+    // True while a scope is open on the window's thread.
+    static bool Keeping();
+    // Control has a change to show at the end of the scope; a control is listed once.
+    static void Keep(TControl& Control);
+    // Control goes away before the scope ends.
+    static void Forget(TControl& Control);
+    // Shows every kept change now.
+    static void ShowKept();
+};
