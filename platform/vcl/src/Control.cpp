@@ -15,8 +15,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_uni
 }
 
 TControl::~TControl() {
-    if (FKeptChanges)
-        TWidgetSync::Forget(*this);
+    TWidgetSync::Forget(*this);
     if (FParent)
         FParent->RemoveControl(this);
     delete FWidget;
@@ -118,7 +117,7 @@ void TControl::ShowKeptChanges() {
     if (kept & KeptEnabled)
         FWidget->setEnabled(FEnabled); // Qt does nothing when the widget is already so
     if (kept & KeptRepaint)
-        FWidget->update();
+        TWidgetSync::RepaintAtNextFrame(*this);
 }
 
 void TControl::SetVisible(bool Value) {

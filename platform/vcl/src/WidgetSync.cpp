@@ -2,14 +2,53 @@
 
 #include "vcl/Controls.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 #include <algorithm>
 #include <vector>
 
 namespace {
 
+// Repaints are asked for at most this often: once a displayed frame.
+constexpr int FrameMs = 16;
+
 // Used on the window's thread only, as every control is.
 int openScopes = 0;
 std::vector<TControl*> keptControls;
+std::vector<TControl*> framedControls;
+// A child of the application object, so that it goes with it, and the next application makes a
+// new one.
+QPointer<QTimer> frameTimer;
+QElapsedTimer sinceFrame;
+
+void Remove(std::vector<TControl*>& Controls, TControl* Control) {
+    Controls.erase(std::remove(Controls.begin(), Controls.end(), Control), Controls.end());
+}
+
+void RepaintFramed() {
+    sinceFrame.start();
+    std::vector<TControl*> controls;
+    controls.swap(framedControls);
+    for (TControl* control : controls)
+        control->Widget()->update();
+}
+
+void StartFrame() {
+    if (!frameTimer) {
+        frameTimer = new QTimer(QCoreApplication::instance());
+        frameTimer->setSingleShot(true);
+        frameTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(frameTimer, &QTimer::timeout, RepaintFramed);
+    }
+    if (frameTimer->isActive())
+        return;
+    const qint64 sinceLast = sinceFrame.isValid() ? sinceFrame.elapsed() : FrameMs;
+    frameTimer->start(static_cast<int>(std::max<qint64>(0, FrameMs - sinceLast)));
+}
 
 } // namespace
 
@@ -30,9 +69,15 @@ void TWidgetSync::Keep(TControl& Control) {
     keptControls.push_back(&Control);
 }
 
+void TWidgetSync::RepaintAtNextFrame(TControl& Control) {
+    if (std::find(framedControls.begin(), framedControls.end(), &Control) == framedControls.end())
+        framedControls.push_back(&Control);
+    StartFrame();
+}
+
 void TWidgetSync::Forget(TControl& Control) {
-    keptControls.erase(std::remove(keptControls.begin(), keptControls.end(), &Control),
-                       keptControls.end());
+    Remove(keptControls, &Control);
+    Remove(framedControls, &Control);
 }
 
 void TWidgetSync::ShowKept() {

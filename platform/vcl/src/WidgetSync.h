@@ -1,10 +1,11 @@
 // While the window's thread handles what another thread handed over (a batch of received codes),
 // controls keep two things they would otherwise tell their widgets at once: whether they are
 // enabled, and that they need a repaint. When the hand-off is done, each control tells its widget
-// once. A batch that enables and disables two buttons for every bill and sets a panel many times
-// then costs Qt one change per control, not one per code. Nobody sees the difference: the window's
-// thread paints and takes input only between hand-offs, and a message box shown during one shows
-// the kept changes first.
+// whether it is enabled, and the repaints are asked for at the next displayed frame. A batch that
+// enables and disables two buttons for every bill and sets a panel many times then costs Qt one
+// change per control, and a stream of batches one repaint a frame. Nobody sees the difference:
+// the window's thread paints and takes input only between hand-offs, and a message box shown
+// during one shows the kept changes first.
 #pragma once
 
 class TControl;
@@ -25,8 +26,10 @@ public:
     static bool Keeping();
     // Control has a change to show at the end of the scope; a control is listed once.
     static void Keep(TControl& Control);
-    // Control goes away before the scope ends.
+    // Control's widget is repainted at the next displayed frame; a control is listed once.
+    static void RepaintAtNextFrame(TControl& Control);
+    // Control goes away before its changes are shown.
     static void Forget(TControl& Control);
-    // Shows every kept change now.
+    // Shows every kept change now, and asks for the kept repaints.
     static void ShowKept();
 };
