@@ -4,6 +4,9 @@
 // power-ups, answered with 0x02, escrow endings, status reports). The codes are written as fast
 // as the pseudo-terminal takes them; the time is read once every answer has come and the window
 // has caught up with its log, so it holds the reading, the handling, the log and its painting.
+// Beside it, by turns, bench_reference_echo reads the same streams and gives the same answers
+// without a window or a log: what the reading and the one-byte writes cost on their own.
+#include "ChildProcess.h"
 #include "CodeStream.h"
 #include "Figures.h"
 #include "LineRate.h"
@@ -12,13 +15,18 @@
 #include "WireStream.h"
 
 #include <iostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr std::size_t Codes = 2000000;
+// Each figure is the median of this many rounds: the kernel's share of the cost, waking the other
+// end of the pseudo-terminal for every answer, varies from round to round.
+constexpr int RoundCount = 3;
 constexpr std::uint8_t Accept = 0x02;
 constexpr std::uint8_t PowerUp = 0x80;
 // The cost before the log was reworked, measured with this benchmark; the targets are a third
@@ -52,28 +60,51 @@ struct Cost {
     Bytes Answers;
 };
 
-Cost CostOf(PtyFixture& Device, pid_t Console, const Bytes& Codes) {
-    const double before = CpuSeconds(Console);
+Cost CostOf(PtyFixture& Device, pid_t Program, const Bytes& Codes) {
+    const double before = CpuSeconds(Program);
     Cost cost{.Microseconds = 0, .Answers = FeedCodes(Device, Codes)};
     std::this_thread::sleep_for(1s); // the window catches up with its log
-    cost.Microseconds = 1e6 * (CpuSeconds(Console) - before) / static_cast<double>(Codes.size());
+    cost.Microseconds = 1e6 * (CpuSeconds(Program) - before) / static_cast<double>(Codes.size());
     return cost;
 }
 
-Row CostRow(const std::string& What, const Cost& Measured, const Bytes& Expected, double Before,
-            double Share) {
+// The costs of every round of one stream, and whether each round was answered as expected.
+struct Rounds {
+    std::vector<double> Microseconds;
+    bool AllAnswered = true;
+
+    void Add(const Cost& Measured, const Bytes& Expected) {
+        Microseconds.push_back(Measured.Microseconds);
+        AllAnswered = AllAnswered && Measured.Answers == Expected;
+    }
+};
+
+// A stream fed to the console and to the reference echo, by turns.
+struct Stream {
+    std::string What;
+    Bytes Codes;
+    Bytes Answers;
+    double Before;
+    double Share;
+    Rounds Console;
+    Rounds Echo;
+};
+
+Row CostRow(const Stream& Fed) {
     const double lineMicroseconds = 1e6 / LineRateCodesPerSecond;
-    const double target = Before * Share;
-    const bool answered = Measured.Answers == Expected;
-    return {.Measure = "CPU per code at the wire, " + What,
-            .Figure = Fixed(Measured.Microseconds, 3) + " us/byte, " +
-                      Count(static_cast<double>(answered ? Measured.Answers.size() : 0)) + "/" +
-                      Count(static_cast<double>(Expected.size())) + " answers as expected",
+    const double target = Fed.Before * Fed.Share;
+    const double figure = Median(Fed.Console.Microseconds);
+    const double answered = Fed.Console.AllAnswered ? static_cast<double>(Fed.Answers.size()) : 0;
+    return {.Measure = "CPU per code at the wire, " + Fed.What + " (median of " +
+                       std::to_string(RoundCount) + ")",
+            .Figure = Fixed(figure, 3) + " us/byte, " + Count(answered) + "/" +
+                      Count(static_cast<double>(Fed.Answers.size())) + " answers as expected",
             .Reference = "line time " + Fixed(lineMicroseconds, 1) + " us; before " +
-                         Fixed(Before, 2) + " us",
-            .Ratio = Measured.Microseconds / Before,
+                         Fixed(Fed.Before, 2) + " us; echo without window " +
+                         Fixed(Median(Fed.Echo.Microseconds), 3) + " us",
+            .Ratio = figure / Fed.Before,
             .Target = "<= " + Fixed(target, 2) + " us, all answered",
-            .Met = answered && Measured.Microseconds <= target};
+            .Met = Fed.Console.AllAnswered && figure <= target};
 }
 
 } // namespace
@@ -81,18 +112,44 @@ Row CostRow(const std::string& What, const Cost& Measured, const Bytes& Expected
 int main() {
     try {
         PtyFixture device;
+        PtyFixture echoDevice;
         OffscreenConsole console(device.SlavePath());
+        // The same answers as the console's to both streams: 0x02 to the power-up reports, 0x0F
+        // to the switched-off bill's type byte.
+        ChildProcess echo(BA_REFERENCE_ECHO, {echoDevice.SlavePath(), "80:02", "8F:02", "45:0F"},
+                          ChildProcess::Options{});
         console.WaitUntilLinked();
-        const Cost flood = CostOf(device, console.Pid(), Flood());
-        const Bytes floodAnswers{Accept};
-        Print(CostRow(Count(Codes) + " x 0x2F", flood, floodAnswers, FloodMicrosecondsBefore,
-                      1.0 / 3));
+        WaitUntilHolding(echo.Pid(), echoDevice.SlavePath(), "bench_reference_echo");
         const std::size_t cycles = Codes / MixCycle.size();
-        const Cost mix = CostOf(device, console.Pid(), Repeated(MixCycle, cycles));
-        const Bytes mixAnswers = Repeated(MixCycleAnswers, cycles);
-        Print(CostRow("mix of " + Count(static_cast<double>(Codes)) + " bytes", mix, mixAnswers,
-                      MixMicrosecondsBefore, 0.5));
-        return flood.Answers == floodAnswers && mix.Answers == mixAnswers ? 0 : 1;
+        Stream streams[] = {
+            {.What = Count(Codes) + " x 0x2F",
+             .Codes = Flood(),
+             .Answers = {Accept},
+             .Before = FloodMicrosecondsBefore,
+             .Share = 1.0 / 3,
+             .Console = {},
+             .Echo = {}},
+            {.What = "mix of " + Count(static_cast<double>(Codes)) + " bytes",
+             .Codes = Repeated(MixCycle, cycles),
+             .Answers = Repeated(MixCycleAnswers, cycles),
+             .Before = MixMicrosecondsBefore,
+             .Share = 0.5,
+             .Console = {},
+             .Echo = {}},
+        };
+        // Round by round and stream by stream, so that the console and the echo see the machine
+        // as busy as it is.
+        for (int round = 0; round < RoundCount; ++round)
+            for (Stream& fed : streams) {
+                fed.Console.Add(CostOf(device, console.Pid(), fed.Codes), fed.Answers);
+                fed.Echo.Add(CostOf(echoDevice, echo.Pid(), fed.Codes), fed.Answers);
+            }
+        bool allAnswered = true;
+        for (const Stream& fed : streams) {
+            Print(CostRow(fed));
+            allAnswered = allAnswered && fed.Console.AllAnswered && fed.Echo.AllAnswered;
+        }
+        return allAnswered ? 0 : 1;
     } catch (const std::exception& E) {
         std::cerr << "bench_wire_cost: " << E.what() << std::endl;
         return 1;

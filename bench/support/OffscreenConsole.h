@@ -19,8 +19,6 @@ public:
     void WaitUntilLinked();
 
 private:
-    bool HoldsDevice() const;
-
     std::string FDevicePath;
     BenchFolder FFolder;
     ChildProcess FProgram;

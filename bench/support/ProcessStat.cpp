@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -38,4 +41,26 @@ std::uint64_t ResidentBytes(pid_t Pid) {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stoull(line.substr(6)) * 1024; // in kB
     throw std::runtime_error("no VmRSS for process " + std::to_string(Pid));
+}
+
+bool HoldsFile(pid_t Pid, const std::string& Path) {
+    const auto fds = std::filesystem::path("/proc") / std::to_string(Pid) / "fd";
+    std::error_code gone;
+    for (const auto& fd : std::filesystem::directory_iterator(fds, gone)) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(fd.path(), unreadable) == Path)
+            return true;
+    }
+    return false;
+}
+
+void WaitUntilHolding(pid_t Pid, const std::string& Path, const std::string& What) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!HoldsFile(Pid, Path)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error(What + " did not open " + Path);
+        std::this_thread::sleep_for(10ms);
+    }
+    std::this_thread::sleep_for(1s);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -17,13 +18,11 @@ Deadline WriteDeadline(const COMMTIMEOUTS& timeouts, DWORD count) {
 }
 
 BOOL WritePort(Port& port, int fd, const BYTE* bytes, DWORD count, DWORD& written) {
-    const Deadline deadline = WriteDeadline(port.timeouts(), count);
     const Interrupts::Watch watch = port.interrupts().watch(kWriteAborted);
+    // Set when the write first has to wait: a byte that the driver takes at once, as nearly every
+    // one does, needs no clock. The wait itself sees an abort or a close.
+    std::optional<Deadline> deadline;
     while (written < count) {
-        if (port.interrupts().interrupted(watch)) {
-            errno = ECANCELED;
-            return FALSE;
-        }
         const ssize_t n = ::write(fd, bytes + written, count - written);
         if (n > 0) {
             written += static_cast<DWORD>(n);
@@ -40,7 +39,10 @@ BOOL WritePort(Port& port, int fd, const BYTE* bytes, DWORD count, DWORD& writte
             errno = EIO;
             return FALSE;
         }
-        switch (port.interrupts().wait(fd, POLLOUT, watch, deadline)) {
+        if (!deadline) {
+            deadline = WriteDeadline(port.timeouts(), count);
+        }
+        switch (port.interrupts().wait(fd, POLLOUT, watch, *deadline)) {
         case WaitResult::Ready:
             break;
         case WaitResult::TimedOut:
