@@ -19,11 +19,8 @@ std::string_view TMemoLines::Line(int Index) const {
 }
 
 void TMemoLines::Add(std::string_view Line) {
-    if (FBlocks.empty() || FBlocks.back().Ends.size() == BlockLines) {
-        if (!FBlocks.empty())
-            FBlocks.back().Text.shrink_to_fit();
-        FBlocks.emplace_back().Ends.reserve(BlockLines);
-    }
+    if (FBlocks.empty() || FBlocks.back().Ends.size() == BlockLines)
+        StartBlock();
     TBlock& block = FBlocks.back();
     if (Line.size() > std::numeric_limits<std::uint32_t>::max() - block.Text.size())
         throw std::length_error("a block of memo lines holds at most 4 GiB");
@@ -32,14 +29,27 @@ void TMemoLines::Add(std::string_view Line) {
     const int index = static_cast<int>(block.Ends.size()) - 1;
     if (Line.size() > LineOf(block, block.Longest).size())
         block.Longest = index;
-    ++FCount;
-    if (FCount > FMaxLines)
+    if (FCount < FMaxLines)
+        ++FCount;
+    else
         DropOldest();
+}
+
+// A full block gives back its spare characters; the next one starts as large as it ended, so that
+// a log of lines much alike fills its blocks without growing them.
+void TMemoLines::StartBlock() {
+    std::size_t characters = 0;
+    if (!FBlocks.empty()) {
+        FBlocks.back().Text.shrink_to_fit();
+        characters = FBlocks.back().Text.size();
+    }
+    TBlock& block = FBlocks.emplace_back();
+    block.Text.reserve(characters);
+    block.Ends.reserve(BlockLines);
 }
 
 void TMemoLines::DropOldest() {
     ++FFirst;
-    --FCount;
     ++FGone;
     if (FFirst == BlockLines) {
         FBlocks.pop_front();

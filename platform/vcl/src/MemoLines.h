@@ -31,7 +31,7 @@ public:
     int Longest() const;
 
 private:
-    // Lines a block holds; a full block gives back its spare characters.
+    // Lines a block holds.
     static constexpr int BlockLines = 4096;
 
     struct TBlock {
@@ -41,6 +41,8 @@ private:
     };
 
     static std::string_view LineOf(const TBlock& Block, int Index);
+    void StartBlock();
+    // At the cap: the oldest line goes, the count stays.
     void DropOldest();
 
     int FMaxLines;
