@@ -1,5 +1,6 @@
 #include "MemoLines.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -36,12 +37,14 @@ void TMemoLines::Add(std::string_view Line) {
 }
 
 // A full block gives back its spare characters; the next one starts as large as it ended, so that
-// a log of lines much alike fills its blocks without growing them.
+// a log of lines much alike fills its blocks without growing them. After a block of very long
+// lines (a readme) it starts no larger than a block of ordinary lines needs.
 void TMemoLines::StartBlock() {
+    constexpr std::size_t LargestStart = BlockLines * std::size_t{64};
     std::size_t characters = 0;
     if (!FBlocks.empty()) {
         FBlocks.back().Text.shrink_to_fit();
-        characters = FBlocks.back().Text.size();
+        characters = std::min(FBlocks.back().Text.size(), LargestStart);
     }
     TBlock& block = FBlocks.emplace_back();
     block.Text.reserve(characters);
