@@ -1,6 +1,6 @@
 // The standard controls on a form: memo lines, label sizing and colour, switches, radio groups,
 // buttons, tab order and the form's own geometry.
-#include "GuiTest.h"
+#include "FormTest.h"
 #include "MessageBoxRecorder.h"
 
 #include "vcl/Buttons.h"
@@ -29,29 +29,8 @@
 
 namespace {
 
-class ControlsTest : public GuiTest {
+class ControlsTest : public FormTest {
 protected:
-    void SetUp() override {
-        Form->SetBounds(20, 30, 500, 300);
-        Form->Font()->SetName("Arial");
-        Form->Font()->SetHeight(-16);
-    }
-
-    template <class T>
-    T* Place(int Left, int Top, int Width, int Height, TWinControl* Parent = nullptr) {
-        auto* control = new T(Form.get());
-        control->SetParent(Parent ? Parent : Form.get());
-        control->SetBounds(Left, Top, Width, Height);
-        return control;
-    }
-
-    void ShowAndActivate() {
-        Form->Show();
-        for (int i = 0; i < 1000 && QApplication::activeWindow() != Form->Widget(); ++i)
-            QApplication::processEvents();
-        ASSERT_EQ(QApplication::activeWindow(), Form->Widget());
-    }
-
     static void PressTab() { PressTabFrom(QApplication::focusWidget()); }
 
     static void PressTabFrom(QWidget* Receiver) {
@@ -110,8 +89,6 @@ protected:
                     return true;
         return false;
     }
-
-    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
 };
 
 TEST_F(ControlsTest, MemoLinesAreTheLinesOfItsText) {

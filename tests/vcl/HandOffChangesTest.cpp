@@ -1,7 +1,7 @@
 // Changes that a hand-off from another thread makes to controls: the widgets show where each
 // control ends up once the hand-off is done, a message box shown during one sees them first, and
 // a control may go away during one.
-#include "GuiTest.h"
+#include "FormTest.h"
 #include "MessageBoxRecorder.h"
 
 #include "vcl/Buttons.h"
@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -53,20 +52,11 @@ private:
     int FNumber = 0;
 };
 
-class HandOffChangesTest : public GuiTest {
+class HandOffChangesTest : public FormTest {
 protected:
     void SetUp() override {
-        Form->SetBounds(20, 30, 300, 200);
-        Form->Show();
-        for (int i = 0; i < 1000 && QApplication::activeWindow() != Form->Widget(); ++i)
-            QApplication::processEvents();
-    }
-
-    template <class T> T* Place(int Left, int Top) {
-        auto* control = new T(Form.get());
-        control->SetParent(Form.get());
-        control->SetBounds(Left, Top, 75, 25);
-        return control;
+        FormTest::SetUp();
+        ShowAndActivate();
     }
 
     // Runs Method as a hand-off from another thread, serving the window's thread meanwhile.
@@ -78,8 +68,6 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_TRUE(sender.Finished);
     }
-
-    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
 };
 
 TEST_F(HandOffChangesTest, ButtonsShowWhereTheyEndUp) {
@@ -94,7 +82,7 @@ TEST_F(HandOffChangesTest, ButtonsShowWhereTheyEndUp) {
         {false, {true, false}},
         {true, {false, true, false, true, false}},
     };
-    auto* button = Place<TBitBtn>(0, 0);
+    auto* button = Place<TBitBtn>(0, 0, 75, 25);
     for (const Row& row : rows) {
         button->SetEnabled(row.Before);
         std::vector<bool> readBack;
@@ -111,7 +99,7 @@ TEST_F(HandOffChangesTest, ButtonsShowWhereTheyEndUp) {
 }
 
 TEST_F(HandOffChangesTest, AFocusedButtonDisabledAndEnabledAgainHasLostTheFocus) {
-    auto* button = Place<TBitBtn>(0, 0);
+    auto* button = Place<TBitBtn>(0, 0, 75, 25);
     button->Widget()->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), button->Widget());
     HandOver([&] {
@@ -123,7 +111,7 @@ TEST_F(HandOffChangesTest, AFocusedButtonDisabledAndEnabledAgainHasLostTheFocus)
 }
 
 TEST_F(HandOffChangesTest, AControlSetManyTimesIsPaintedWithItsLastValue) {
-    auto* control = Place<NumberControl>(0, 50);
+    auto* control = Place<NumberControl>(0, 50, 75, 25);
     LetViewsCatchUp();
     control->Painted.clear();
     HandOver([&] {
@@ -136,7 +124,7 @@ TEST_F(HandOffChangesTest, AControlSetManyTimesIsPaintedWithItsLastValue) {
 }
 
 TEST_F(HandOffChangesTest, AMessageBoxDuringAHandOffSeesTheChangesMadeBeforeIt) {
-    auto* button = Place<TBitBtn>(0, 0);
+    auto* button = Place<TBitBtn>(0, 0, 75, 25);
     bool enabledUnderTheBox = true;
     MessageBoxRecorder boxes(
         [&](const RecordedBox&) { enabledUnderTheBox = button->Widget()->isEnabled(); });
@@ -150,8 +138,8 @@ TEST_F(HandOffChangesTest, AMessageBoxDuringAHandOffSeesTheChangesMadeBeforeIt) 
 }
 
 TEST_F(HandOffChangesTest, AControlMayGoAwayAfterAChangeDuringAHandOff) {
-    auto* gone = Place<TBitBtn>(0, 0);
-    auto* kept = Place<TBitBtn>(100, 0);
+    auto* gone = Place<TBitBtn>(0, 0, 75, 25);
+    auto* kept = Place<TBitBtn>(100, 0, 75, 25);
     HandOver([&] {
         gone->SetEnabled(false);
         kept->SetEnabled(false);

@@ -1,5 +1,6 @@
 #include "MemoView.h"
 
+#include "Frames.h"
 #include "vcl/QtBridge.h"
 
 #include <QClipboard>
@@ -21,8 +22,6 @@ namespace {
 
 // The space between the frame and the text, as a plain-text editor leaves it.
 constexpr int Margin = 4;
-// The view catches up with its lines at most this often: once a displayed frame.
-constexpr int FrameMs = 16;
 // How far a line is laid out when the view scrolls sideways, in widths of the view.
 constexpr int ScreensWide = 3;
 
@@ -90,9 +89,8 @@ void TMemoView::CatchUpLater(TShow Show) {
     if (FCatchUpPosted)
         return;
     FCatchUpPosted = true;
-    const qint64 sinceLast = FSinceCatchUp.isValid() ? FSinceCatchUp.elapsed() : FrameMs;
-    const int wait = static_cast<int>(std::max<qint64>(0, FrameMs - sinceLast));
-    QTimer::singleShot(wait, Qt::PreciseTimer, this, [this] { CatchUp(); });
+    QTimer::singleShot(MsUntilNextFrame(FSinceCatchUp), Qt::PreciseTimer, this,
+                       [this] { CatchUp(); });
 }
 
 void TMemoView::CatchUp() {

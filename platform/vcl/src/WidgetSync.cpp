@@ -1,9 +1,9 @@
 #include "WidgetSync.h"
 
+#include "Frames.h"
 #include "vcl/Controls.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -12,9 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Repaints are asked for at most this often: once a displayed frame.
-constexpr int FrameMs = 16;
 
 // Used on the window's thread only, as every control is.
 int openScopes = 0;
@@ -46,8 +43,7 @@ void StartFrame() {
     }
     if (frameTimer->isActive())
         return;
-    const qint64 sinceLast = sinceFrame.isValid() ? sinceFrame.elapsed() : FrameMs;
-    frameTimer->start(static_cast<int>(std::max<qint64>(0, FrameMs - sinceLast)));
+    frameTimer->start(MsUntilNextFrame(sinceFrame));
 }
 
 } // namespace
