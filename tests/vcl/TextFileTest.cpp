@@ -1,5 +1,5 @@
 // Reading a string list from a file: which files are read at all, how their bytes are decoded,
-// and how much of them is read.
+// what standard error is told about them, and how much of them is read.
 #include "vcl/Classes.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -41,6 +42,22 @@ protected:
         return lines;
     }
 
+    // The lines FileName is loaded as, and what standard error is told meanwhile.
+    static std::pair<Lines, std::string> LoadedAndSaid(const std::string& FileName) {
+        testing::internal::CaptureStderr();
+        Lines lines = Loaded(FileName);
+        return {std::move(lines), testing::internal::GetCapturedStderr()};
+    }
+
+    // Standard error's lines about the file of the full path FullPath, one for each reason.
+    static std::string Told(const std::string& FullPath, const Lines& Reasons) {
+        std::string told;
+        for (const std::string& reason : Reasons)
+            told +=
+                std::string(program_invocation_short_name) + ": " + FullPath + ": " + reason + "\n";
+        return told;
+    }
+
 private:
     fs::path FFolder;
 };
@@ -48,12 +65,40 @@ private:
 struct EncodingRow {
     const char* Name;
     std::string Bytes;
-    Lines Shown; // in UTF-8
+    Lines Shown;     // in UTF-8
+    Lines Said = {}; // the reasons standard error is told, one line each
 };
 
 void PrintTo(const EncodingRow& Row, std::ostream* Out) {
     *Out << Row.Name;
 }
+
+const std::string Replacement = "\xEF\xBF\xBD"; // U+FFFD, in UTF-8
+
+std::string Repeated(const std::string& Text, std::size_t Times) {
+    std::string repeated;
+    for (std::size_t i = 0; i < Times; ++i)
+        repeated += Text;
+    return repeated;
+}
+
+// Latin-1 text in UTF-16 without a byte-order mark, as a Windows program writes it.
+std::string Utf16Le(const std::string& Latin1) {
+    std::string bytes;
+    for (const char c : Latin1)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+std::string Utf16Be(const std::string& Latin1) {
+    std::string bytes;
+    for (const char c : Latin1)
+        bytes += std::string{'\0', c};
+    return bytes;
+}
+
+const char* const NoMarkLe = "read as UTF-16 LE: it has no byte-order mark";
+const char* const NoMarkBe = "read as UTF-16 BE: it has no byte-order mark";
 
 const EncodingRow Encodings[] = {
     {"Utf8WithMark",
@@ -73,11 +118,12 @@ const EncodingRow Encodings[] = {
                  20),
      {"100", "Caf\xC3\xA9"}},
     {"Utf16BeyondTheBasicPlane", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), {"\xF0\x9F\x98\x80"}},
-    {"Utf16EndsAtANulCharacter",
+    {"Utf16NulCharacterIsReplaced",
      std::string("\xFF\xFE"
-                 "a\0\0\0b\0",
-                 8),
-     {"a"}},
+                 "a\0\0\0b\0\r\0\n\0c\0",
+                 14),
+     {"a" + Replacement + "b", "c"},
+     {"line 1 holds a NUL character"}},
     {"Utf8WithoutMark", "Caf\xC3\xA9\r\n\xE2\x82\xAC 5", {"Caf\xC3\xA9", "\xE2\x82\xAC 5"}},
     {"Latin1", "Caf\xE9\r\n\xA3 5", {"Caf\xC3\xA9", "\xC2\xA3 5"}},
     // One byte that is no UTF-8 makes the whole text Latin-1, the bytes that looked like UTF-8 too.
@@ -85,15 +131,70 @@ const EncodingRow Encodings[] = {
     {"OverlongUtf8IsLatin1", "\xC0\xAF", {"\xC3\x80\xC2\xAF"}},
     {"Utf8SurrogateIsLatin1", "\xED\xA0\x80", {"\xC3\xAD\xC2\xA0\xC2\x80"}},
     {"Utf8CutAtTheEndIsLatin1", "ok\xC3", {"ok\xC3\x83"}},
-    {"NulEndsAnEightBitText", std::string("a\r\nb\0\xE9", 5), {"a", "b"}},
     {"MarkOnly", "\xEF\xBB\xBF", {}},
+    // UTF-16 without a byte-order mark, known by its NULs.
+    {"Utf16LeWithoutMark", Utf16Le("10\r\n20\r\n5000000\r\n"), {"10", "20", "5000000"}, {NoMarkLe}},
+    {"Utf16BeWithoutMark", Utf16Be("10\r\n20\r\n5000000\r\n"), {"10", "20", "5000000"}, {NoMarkBe}},
+    {"Utf16WithoutMarkBeyondLatin1",
+     Utf16Le("Caf\xE9\r\n") + std::string("\xAC\x20", 2) + Utf16Le(" 5"),
+     {"Caf\xC3\xA9", "\xE2\x82\xAC 5"},
+     {NoMarkLe}},
+    {"Utf16WithoutMarkWithANulCharacter",
+     Utf16Le(std::string("100\r\n2\0"
+                         "0\r\n300\r\n400\r\n",
+                         19)),
+     {"100", "2" + Replacement + "0", "300", "400"},
+     {NoMarkLe, "line 2 holds a NUL character"}},
+    // Its start decides for the whole file: more Cyrillic later on, without NULs, stays UTF-16.
+    {"Utf16WithoutMarkDecidedByItsStart",
+     Utf16Le(Repeated("10\r\n", 200)) + Repeated(std::string("\x1F\x04\x30\x04", 4), 500),
+     [] {
+         Lines lines(200, "10");
+         lines.push_back(Repeated("\xD0\x9F\xD0\xB0", 500));
+         return lines;
+     }(),
+     {NoMarkLe}},
+    // NULs in 8-bit text: each stands as U+FFFD, and the lines after it are read.
+    {"NulInAUtf8Line",
+     std::string("100\r\n5\0"
+                 "0\r\nCaf\xC3\xA9\r\n",
+                 15),
+     {"100", "5" + Replacement + "0", "Caf\xC3\xA9"},
+     {"line 2 holds a NUL byte"}},
+    {"NulInALatin1Line",
+     std::string("a\r\nb\0\xE9\r\nc", 9),
+     {"a", "b" + Replacement + "\xC3\xA9", "c"},
+     {"line 2 holds a NUL byte"}},
+    {"NulAtTheStart",
+     std::string("\0"
+                 "10\r\n20\r\n",
+                 9),
+     {Replacement + "10", "20"},
+     {"line 1 holds a NUL byte"}},
+    {"NulsOnly", std::string(6, '\0'), {Repeated(Replacement, 6)}, {"line 1 holds a NUL byte"}},
+    // At an odd offset, with none at an even one, in a text that is no UTF-16.
+    {"OneStrayNulIsNoUtf16",
+     std::string("10\r\n5\0"
+                 "0\r\n",
+                 9),
+     {"10", "5" + Replacement + "0"},
+     {"line 2 holds a NUL byte"}},
+    // Lines counted as they are split: CR LF, lone CR and lone LF each end one.
+    {"NulsInSeveralLines",
+     std::string("a\rb\nc\r\nd\0\r\ne\0\0", 14),
+     {"a", "b", "c", "d" + Replacement, "e" + Replacement + Replacement},
+     {"line 4 holds a NUL byte (2 lines in all)"}},
 };
 
 class TextFileEncodingTest : public TextFileTest,
                              public testing::WithParamInterface<EncodingRow> {};
 
-TEST_P(TextFileEncodingTest, DecodesToTheCharactersAsWritten) {
-    EXPECT_EQ(Loaded(Write("text.txt", GetParam().Bytes)), GetParam().Shown);
+// A clean file tells standard error nothing.
+TEST_P(TextFileEncodingTest, DecodesToTheCharactersAsWrittenAndSaysWhatWasAmiss) {
+    const std::string path = Write("text.txt", GetParam().Bytes);
+    const auto [lines, said] = LoadedAndSaid(path);
+    EXPECT_EQ(lines, GetParam().Shown);
+    EXPECT_EQ(said, Told(path, GetParam().Said));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TextFileEncodingTest, testing::ValuesIn(Encodings),
@@ -142,8 +243,7 @@ TEST_P(TextFileUnreadableTest, RaisesTheOpenErrorAndSaysWhy) {
     }
     const std::string said = testing::internal::GetCapturedStderr();
     fs::current_path(home);
-    EXPECT_EQ(said, std::string(program_invocation_short_name) + ": " + Path("comm.ini") + ": " +
-                        GetParam().Reason + "\n");
+    EXPECT_EQ(said, Told(Path("comm.ini"), {GetParam().Reason}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TextFileUnreadableTest, testing::ValuesIn(Unreadable),
@@ -164,10 +264,16 @@ TEST_F(TextFileTest, ReadsTheFirstMebibyteOnly) {
         << "a file of exactly the limit is whole, its last byte Latin-1";
 }
 
+// The NULs that follow its text are read up to the limit, as one line.
 TEST_F(TextFileTest, ReadsTheStartOfAHugeSparseFile) {
-    const std::string path = Write("sparse.txt", "first\r\nsecond\r\n");
+    const std::string text = "first\r\nsecond\r\n";
+    const std::string path = Write("sparse.txt", text);
     fs::resize_file(path, std::uintmax_t{2} << 30);
-    EXPECT_EQ(Loaded(path), (Lines{"first", "second"})) << "the NULs that follow end the text";
+    const auto [lines, said] = LoadedAndSaid(path);
+    EXPECT_TRUE(lines == (Lines{"first", "second",
+                                Repeated(Replacement, TStrings::FileSizeLimit - text.size())}))
+        << lines.size() << " lines";
+    EXPECT_EQ(said, Told(path, {"line 3 holds a NUL byte"}));
 }
 
 } // namespace

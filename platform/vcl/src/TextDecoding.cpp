@@ -2,11 +2,23 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view Utf16LeMark = "\xFF\xFE";
-constexpr std::string_view Utf16BeMark = "\xFE\xFF";
+struct TMark {
+    std::string_view Bytes;
+    TTextEncoding Encoding;
+};
+
+constexpr TMark Marks[] = {
+    {"\xEF\xBB\xBF", TTextEncoding::Utf8},
+    {"\xFF\xFE", TTextEncoding::Utf16Le},
+    {"\xFE\xFF", TTextEncoding::Utf16Be},
+};
+
+// How much of the start of a text without a mark tells whether it is UTF-16.
+constexpr std::size_t SampleBytes = 512;
 
 // The length of the UTF-8 sequence that starts with Lead, 0 for a byte that starts none.
 std::size_t SequenceLength(unsigned char Lead) {
@@ -62,9 +74,11 @@ bool CutSequence(std::string_view Tail) {
     return length > Tail.size() && WellFormed(Tail);
 }
 
-// Bytes in an encoding that the byte-order mark named; what cannot be decoded shows as U+FFFD.
-String Decoded(std::string_view Bytes, QStringConverter::Encoding Encoding) {
-    QStringDecoder decoder(Encoding);
+// Bytes in UTF-8 or UTF-16; what cannot be decoded shows as U+FFFD.
+String Decoded(std::string_view Bytes, TTextEncoding Encoding) {
+    QStringDecoder decoder(Encoding == TTextEncoding::Utf8      ? QStringConverter::Utf8
+                           : Encoding == TTextEncoding::Utf16Le ? QStringConverter::Utf16LE
+                                                                : QStringConverter::Utf16BE);
     const QString text =
         decoder(QByteArrayView(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
     return text.toUtf8().toStdString();
@@ -86,15 +100,44 @@ String EightBitToUtf8(std::string_view Bytes, bool Ended) {
     return Latin1ToUtf8(Bytes);
 }
 
+// Whether the NULs of a text's start are UTF-16's: of its Units, Often have a NUL as the high
+// byte and Seldom one as the low byte (TextDecoding.h).
+bool Utf16Nuls(std::size_t Units, std::size_t Often, std::size_t Seldom) {
+    return Units >= 2 && 4 * Often >= 3 * Units && 16 * Seldom <= Units;
+}
+
+// The encoding of a text without a byte-order mark.
+TTextEncoding UnmarkedEncoding(std::string_view Bytes) {
+    const std::size_t units = std::min(Bytes.size(), SampleBytes) / 2;
+    std::size_t firstNuls = 0;
+    std::size_t secondNuls = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        firstNuls += Bytes[2 * i] == '\0' ? 1 : 0;
+        secondNuls += Bytes[2 * i + 1] == '\0' ? 1 : 0;
+    }
+    if (Utf16Nuls(units, secondNuls, firstNuls))
+        return TTextEncoding::Utf16Le;
+    if (Utf16Nuls(units, firstNuls, secondNuls))
+        return TTextEncoding::Utf16Be;
+    return TTextEncoding::EightBit;
+}
+
+// The encoding of Bytes; a byte-order mark is taken off them.
+TDecodedText TakeEncoding(std::string_view& Bytes) {
+    for (const TMark& mark : Marks)
+        if (Bytes.starts_with(mark.Bytes)) {
+            Bytes.remove_prefix(mark.Bytes.size());
+            return {{}, mark.Encoding, true, {}};
+        }
+    return {{}, UnmarkedEncoding(Bytes), false, {}};
+}
+
 } // namespace
 
-String DecodeText(std::string_view Bytes, bool Ended) {
-    if (Bytes.starts_with(Utf8Mark))
-        return Decoded(Bytes.substr(Utf8Mark.size(), Bytes.find('\0') - Utf8Mark.size()),
-                       QStringConverter::Utf8);
-    if (Bytes.starts_with(Utf16LeMark))
-        return Decoded(Bytes.substr(Utf16LeMark.size()), QStringConverter::Utf16LE);
-    if (Bytes.starts_with(Utf16BeMark))
-        return Decoded(Bytes.substr(Utf16BeMark.size()), QStringConverter::Utf16BE);
-    return EightBitToUtf8(Bytes.substr(0, Bytes.find('\0')), Ended);
+TDecodedText DecodeText(std::string_view Bytes, bool Ended) {
+    TDecodedText decoded = TakeEncoding(Bytes);
+    decoded.Text = decoded.Encoding == TTextEncoding::EightBit ? EightBitToUtf8(Bytes, Ended)
+                                                               : Decoded(Bytes, decoded.Encoding);
+    decoded.Nuls = ReplaceNuls(decoded.Text);
+    return decoded;
 }

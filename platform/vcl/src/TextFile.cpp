@@ -95,6 +95,31 @@ String FullPath(const String& FileName) {
     return error ? FileName : full.lexically_normal().string();
 }
 
+// One line on standard error about the file FileName.
+void Tell(const String& FileName, const String& Reason) {
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, FullPath(FileName).c_str(),
+                 Reason.c_str());
+}
+
+bool IsUtf16(TTextEncoding Encoding) {
+    return Encoding == TTextEncoding::Utf16Le || Encoding == TTextEncoding::Utf16Be;
+}
+
+// What of the reading a reader of the file would not see in its lines; nothing for a clean file.
+void TellHowItWasRead(const String& FileName, const TDecodedText& Decoded) {
+    const bool utf16 = IsUtf16(Decoded.Encoding);
+    if (utf16 && !Decoded.Marked)
+        Tell(FileName, Format("read as UTF-16 %s: it has no byte-order mark",
+                              Decoded.Encoding == TTextEncoding::Utf16Le ? "LE" : "BE"));
+    if (Decoded.Nuls.Count == 0)
+        return;
+    String reason =
+        Format("line %d holds a NUL %s", Decoded.Nuls.First, utf16 ? "character" : "byte");
+    if (Decoded.Nuls.Count > 1)
+        reason += Format(" (%d lines in all)", Decoded.Nuls.Count);
+    Tell(FileName, reason);
+}
+
 } // namespace
 
 String ReadTextFile(const String& FileName, std::size_t MaxBytes) {
@@ -102,9 +127,10 @@ String ReadTextFile(const String& FileName, std::size_t MaxBytes) {
     bool ended = false;
     if (const std::optional<ReadFailure> failure =
             ReadRegularFile(FileName, MaxBytes, bytes, ended)) {
-        std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name,
-                     FullPath(FileName).c_str(), failure->Reason.c_str());
+        Tell(FileName, failure->Reason);
         throw EFOpenError(Format("Cannot open file %s", FileName.c_str()));
     }
-    return DecodeText(bytes, ended);
+    TDecodedText decoded = DecodeText(bytes, ended);
+    TellHowItWasRead(FileName, decoded);
+    return std::move(decoded.Text);
 }

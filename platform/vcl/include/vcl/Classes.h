@@ -43,7 +43,11 @@ public:
     // Replaces all lines with those of the file's text, of its first FileSizeLimit bytes at most
     // (raises EFOpenError "Cannot open file %s"). Only a regular file is read, and it is opened
     // without waiting. A UTF-8 or UTF-16 byte-order mark is honoured and dropped; text without
-    // one is taken as UTF-8 where it is valid UTF-8, else as Latin-1.
+    // one is taken as UTF-16 LE or BE when NULs fill nearly every high byte of its first units
+    // and hardly any low byte, else as UTF-8 where it is valid UTF-8, else as Latin-1. A NUL
+    // character of the file does not end its text as it does in SetText: it stands as U+FFFD in
+    // its line. Standard error names the file and tells of UTF-16 read without a mark and of the
+    // first line holding a NUL.
     virtual void LoadFromFile(const String& FileName);
     // Replaces all lines with those of Text: lines end at CR LF, lone CR or lone LF; a last line
     // without a break counts; a break at the very end adds no empty line; a NUL ends the text.
