@@ -3,7 +3,10 @@
 #include "CommTestSupport.h"
 #include "Connection.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -97,6 +100,36 @@ TEST_F(ReconnectTest, TheSameHandleGoesOnWithTheDeviceThatCameBackSetUpAsBefore)
     errno = 0;
     EXPECT_EQ(OpenPort(link), INVALID_HANDLE_VALUE) << "the new device is held exclusively";
     EXPECT_EQ(errno, EBUSY);
+}
+
+// Waits until the driver of the terminal at `path` holds `count` received bytes, looking through
+// a descriptor of the test's own; false if it never does.
+bool WaitUntilQueued(const std::string& path, int count) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    int queued = -1;
+    while (fd >= 0 && ::ioctl(fd, TIOCINQ, &queued) == 0 && queued != count &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return queued == count;
+}
+
+TEST_F(ReconnectTest, TheDeviceThatCameBackIsReadOnlyFromTheMomentTheHandleOpenedItAgain) {
+    COMMTIMEOUTS timeouts{50, 0, 1000, 0, 0};
+    ASSERT_TRUE(SetCommTimeouts(handle, &timeouts));
+    Unplug();
+    PlugInNew();
+    device->Write({0x71, 0x72});
+    ASSERT_TRUE(WaitUntilQueued(device->SlavePath(), 2));
+
+    ASSERT_TRUE(WriteWhenBack(handle, 0x02)) << std::strerror(errno);
+    ASSERT_EQ(device->ReadExactly(1, kHangLimit), Bytes{0x02}) << "the handle has the new device";
+    device->Write({0x73});
+    EXPECT_EQ(ReadOutcome(handle, 3).bytes, Bytes{0x73});
 }
 
 // One call on a handle whose device is gone, and whether it still works without one.
@@ -296,9 +329,10 @@ TEST_P(ReconnectCloseTest, CallsOnOtherThreadsGoOnThroughTheLossAndEndWithTheClo
     Unplug();
     if (GetParam().deviceBack) {
         PlugInNew();
+        // What the device sends before the handle has opened it again is not for this handle.
+        EXPECT_FALSE(device->ReadAvailable(kPickUpLimit).empty()) << "the sender reaches it";
         device->Write({0x11});
         ASSERT_TRUE(Eventually([&] { return received == 2; }));
-        EXPECT_FALSE(device->ReadAvailable(kPickUpLimit).empty()) << "the sender reaches it";
     } else {
         std::this_thread::sleep_for(kSeveralAttempts);
     }

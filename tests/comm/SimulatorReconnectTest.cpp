@@ -50,10 +50,15 @@ TEST_F(SimulatorReconnectTest, TheHandleOnTheLinkTalksToTheSimulatorStartedAgain
     ASSERT_TRUE(SetCommTimeouts(handle, &timeouts));
     ASSERT_NO_FATAL_FAILURE(AnswerPowerUp());
 
-    // The first instance has sent 0x8F meanwhile; it goes with the old device.
+    // The first instance has sent 0x8F meanwhile; it goes with the old device. The new one
+    // reports its power-up before the handle has opened it again, so that report is not read:
+    // the handle's answer moves the new instance on to its second report.
     ASSERT_NO_FATAL_FAILURE(StopSimulator());
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
-    ASSERT_NO_FATAL_FAILURE(AnswerPowerUp());
+    ASSERT_TRUE(sim->waitForLog("ba-sim: sent 0x80\n")) << sim->log();
+    ASSERT_TRUE(WriteWhenBack(handle, 0x02)) << std::strerror(errno);
+    ASSERT_TRUE(sim->waitForLog("ba-sim: sent 0x8F\n")) << sim->log();
+    EXPECT_EQ(ReadOutcome(handle, 1).bytes, std::vector<std::uint8_t>{0x8F}) << sim->log();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include <termios.h>
+
 #include <cerrno>
 #include <new>
 #include <optional>
@@ -22,10 +24,14 @@ std::shared_ptr<Device> Connection::current(const SetUp& setUp) {
 // (a pseudo-terminal whose master closed reports POLLHUP on it for ever). Only a new open of
 // the path reaches the device that came back, and it resolves a link anew, which matters: a
 // simulator started again re-creates its link to a new /dev/pts/N.
+//
+// What the driver received before the device is handed to the calls belongs to no exchange with
+// this handle (and what came before the line was set up may not even be at its speed): it is
+// dropped, so the first read sees only what the device sends from now on.
 void Connection::reopen(const SetUp& setUp) {
     nextReopen_ = Clock::now() + kReopenInterval;
     std::optional<Device> device = Device::Open(path_);
-    if (!device || !setUp(device->fd())) {
+    if (!device || !setUp(device->fd()) || ::tcflush(device->fd(), TCIFLUSH) != 0) {
         return;
     }
     try {

@@ -2,6 +2,7 @@
 #include "Queues.h"
 
 #include "HandleTable.h"
+#include "OutputQueue.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -10,26 +11,14 @@
 
 namespace {
 
-bool QueuedOutput(int fd, DWORD& count) {
-    int queued = 0;
-    if (::ioctl(fd, TIOCOUTQ, &queued) != 0) {
-        // A pseudo-terminal does not count its output queue.
-        if (errno != ENOTTY) {
-            return false;
-        }
-        queued = 0;
-    }
-    count = static_cast<DWORD>(queued);
-    return true;
-}
-
 constexpr DWORD kClearFlags = PURGE_RXCLEAR | PURGE_TXCLEAR;
 
 // Discards what PURGE_RXCLEAR and PURGE_TXCLEAR name; at least one of them is given.
 bool FlushQueues(int fd, DWORD flags) {
-    const bool input = flags & PURGE_RXCLEAR;
-    const bool output = flags & PURGE_TXCLEAR;
-    return ::tcflush(fd, input && output ? TCIOFLUSH : (input ? TCIFLUSH : TCOFLUSH)) == 0;
+    if ((flags & PURGE_RXCLEAR) && ::tcflush(fd, TCIFLUSH) != 0) {
+        return false;
+    }
+    return !(flags & PURGE_TXCLEAR) || CurrentOutputQueue().flush(fd);
 }
 
 } // namespace
@@ -47,7 +36,9 @@ BOOL ClearCommError(HANDLE hFile, LPDWORD lpErrors, COMSTAT* lpStat) {
     return WithPort(hFile, [&](Port& port) {
         COMSTAT stat{};
         const BOOL counted = port.withDevice([&](int fd) {
-            return QueuedInput(fd, stat.cbInQue) && QueuedOutput(fd, stat.cbOutQue) ? TRUE : FALSE;
+            return QueuedInput(fd, stat.cbInQue) && CurrentOutputQueue().queued(fd, stat.cbOutQue)
+                       ? TRUE
+                       : FALSE;
         });
         if (!counted) {
             return FALSE;

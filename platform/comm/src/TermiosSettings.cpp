@@ -22,15 +22,6 @@ constexpr SpeedPair kSpeeds[] = {
     {3500000, B3500000}, {4000000, B4000000},
 };
 
-std::optional<DWORD> BaudForSpeed(speed_t speed) {
-    for (const SpeedPair& pair : kSpeeds) {
-        if (pair.speed == speed) {
-            return pair.baud;
-        }
-    }
-    return std::nullopt;
-}
-
 bool InRange(const DCB& dcb) {
     const bool softwareFlow = dcb.fOutX || dcb.fInX;
     return SpeedForBaud(dcb.BaudRate) && dcb.ByteSize >= 5 && dcb.ByteSize <= 8 &&
@@ -108,6 +99,15 @@ BYTE StopBitsOf(tcflag_t cflag, BYTE last) {
 }
 
 } // namespace
+
+std::optional<DWORD> BaudForSpeed(speed_t speed) {
+    for (const SpeedPair& pair : kSpeeds) {
+        if (pair.speed == speed) {
+            return pair.baud;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<speed_t> SpeedForBaud(DWORD baud) {
     for (const SpeedPair& pair : kSpeeds) {

@@ -23,4 +23,6 @@ bool HoldsLineSettings(const termios& asked, const termios& held);
 // `last` (the block last applied) with every field that termios holds taken from `settings`.
 DCB DcbFromTermios(const termios& settings, const DCB& last);
 
+// The rate of a termios speed constant, or of a rate to its constant; none for one without.
+std::optional<DWORD> BaudForSpeed(speed_t speed);
 std::optional<speed_t> SpeedForBaud(DWORD baud);

@@ -25,6 +25,10 @@
 // (or the first device's own settings) and the timeouts and event mask unchanged; a caller that
 // backs off and retries picks it up within about a second. An open that fails (no such device
 // yet, another process holds it, no permission) leaves the handle lost until a later attempt.
+// What the device's driver had received before it was opened again is discarded before any call
+// uses it: those bytes belong to no exchange with this handle, so the first read after a reconnect
+// returns only what the device sent since. (CreateFileA keeps what is queued: a caller that wants
+// a clean start purges with PURGE_RXCLEAR.)
 // A pseudo-terminal opened by its own /dev/pts/N path never comes back: its number stays taken
 // while the handle is open, so that the handle cannot take over another program's terminal.
 //
@@ -193,9 +197,15 @@ BOOL SetCommState(HANDLE hFile, DCB* lpDCB);
 // never do. A string that does not parse fails with EINVAL and leaves lpDCB as it was.
 BOOL BuildCommDCBA(LPCSTR lpDef, DCB* lpDCB);
 
-// Writes all the bytes, waiting while the driver's queue is full. Fails with ETIMEDOUT once the
-// write total timeout (multiplier * count + constant, when not 0) has passed, and with ECANCELED
-// on PurgeComm(PURGE_TXABORT); *lpNumberOfBytesWritten always tells how many bytes went out.
+// Writes all the bytes and returns once they have left the driver's output queue, waiting while
+// the queue is full or flow control holds the line (a driver that does not count its queue, as a
+// pseudo-terminal's, counts them as gone at once). The write total timeout (multiplier * count +
+// constant, when not 0) bounds the whole call, counted from the moment it first has to wait;
+// without one it waits for as long as it takes. Once the timeout has passed, what is still
+// queued is discarded, so no byte of the write leaves later, and it fails with ETIMEDOUT. Fails
+// with ECANCELED on PurgeComm(PURGE_TXABORT) or CloseHandle, and with EIO when the device hangs
+// up. *lpNumberOfBytesWritten always tells how many bytes went out: those handed to the driver,
+// less those it still held when the write last looked at its queue.
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                LPDWORD lpNumberOfBytesWritten, OVERLAPPED* lpOverlapped);
 
