@@ -2,12 +2,21 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <atomic>
+#include <chrono>
+#include <ostream>
 #include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -24,6 +33,16 @@ protected:
         while (!Done() && timer.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return Done();
+    }
+
+    // Waits until another thread has queued a call for the window's thread: the wake-up it writes
+    // once the call is queued makes the application's hand-off notifier readable.
+    bool WaitUntilAHandOffIsQueued() {
+        const QList<QSocketNotifier*> notifiers = app.findChildren<QSocketNotifier*>();
+        if (notifiers.size() != 1)
+            return false;
+        pollfd wakeUp{static_cast<int>(notifiers.front()->socket()), POLLIN, 0};
+        return poll(&wakeUp, 1, 5000) == 1;
     }
 
     int argc = 1;
@@ -129,3 +148,142 @@ TEST_F(ThreadTest, AFreeOnTerminateThreadDeletesItself) {
     new SelfFreeing;
     EXPECT_TRUE(ServeUntil([] { return destroyed.load(); }));
 }
+
+namespace {
+
+// A worker's body that hands the numbers 1 to Count over to the window's thread, one call each,
+// which appends them to Served (so Served is touched on the window's thread only).
+std::function<void(Worker&)> HandOverNumbers(int Count, std::vector<int>& Served) {
+    return [Count, &Served](Worker&) {
+        for (int number = 1; number <= Count; ++number)
+            TThread::Synchronize([number, &Served] { Served.push_back(number); });
+    };
+}
+
+} // namespace
+
+TEST_F(ThreadTest, ServingRunsHandedOverCallsInTheirOrderOutsideTheEventLoopUntilDone) {
+    std::vector<int> served;
+    Worker worker(true, HandOverNumbers(5, served));
+    bool eventDelivered = false;
+    QTimer::singleShot(0, &app, [&] { eventDelivered = true; });
+    worker.Start();
+    EXPECT_TRUE(TThread::ServeHandOffsUntil([&] { return served.size() == 3; }, 5s));
+    EXPECT_EQ(served, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(eventDelivered) << "only hand-offs are served, no other event";
+    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.load(); }));
+    EXPECT_EQ(served, (std::vector<int>{1, 2, 3, 4, 5}))
+        << "the event loop runs the rest, once each, and none of those served before again";
+}
+
+TEST_F(ThreadTest, WithNothingHandedOverServingGivesUpOnceTheBoundHasPassed) {
+    int asked = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(TThread::ServeHandOffsUntil(
+        [&] {
+            ++asked;
+            return false;
+        },
+        100ms));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 100ms);
+    EXPECT_LT(waited, 5s);
+    EXPECT_EQ(asked, 1) << "asked before the first wait, and again only after a hand-off";
+}
+
+TEST_F(ThreadTest, TheEndOfTheApplicationReleasesServing) {
+    std::atomic<bool> asked{false};
+    std::thread ender([&] {
+        while (!asked)
+            std::this_thread::yield();
+        SetApplicationEnding();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(TThread::ServeHandOffsUntil(
+        [&] {
+            asked = true;
+            return false;
+        },
+        60s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    ender.join();
+}
+
+TEST_F(ThreadTest, ServingOffTheWindowThreadReturnsFalseAtOnce) {
+    std::atomic<bool> asked{false};
+    bool result = true;
+    std::thread([&] {
+        result = TThread::ServeHandOffsUntil(
+            [&] {
+                asked = true;
+                return true;
+            },
+            60s);
+    }).join();
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(asked);
+}
+
+namespace {
+
+class ServeQueuedTest : public ThreadTest,
+                        public testing::WithParamInterface<std::chrono::milliseconds> {};
+
+} // namespace
+
+// A call queued before serving begins is found without waiting for another to be queued, and even
+// with no time to wait at all.
+TEST_P(ServeQueuedTest, ServingRunsACallQueuedBeforeIt) {
+    std::vector<int> served;
+    Worker worker(true, HandOverNumbers(1, served));
+    worker.Start();
+    ASSERT_TRUE(WaitUntilAHandOffIsQueued());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(TThread::ServeHandOffsUntil([&] { return !served.empty(); }, GetParam()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.load(); }));
+    EXPECT_EQ(served, std::vector<int>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, ServeQueuedTest, testing::Values(0ms, 60s), [](const auto& Info) {
+    return Info.param == 0ms ? "NoTimeToWait" : "AMinuteToWait";
+});
+
+namespace {
+
+struct ServeAtOnceRow {
+    const char* Name;
+    bool Ending;
+    bool Answer;
+};
+
+void PrintTo(const ServeAtOnceRow& Row, std::ostream* Out) {
+    *Out << Row.Name;
+}
+
+class ServeAtOnceTest : public ThreadTest, public testing::WithParamInterface<ServeAtOnceRow> {};
+
+} // namespace
+
+// Done already, or the application ending: it answers with Done() at once, asking it only once.
+TEST_P(ServeAtOnceTest, ServingReturnsDoneAtOnce) {
+    if (GetParam().Ending)
+        SetApplicationEnding();
+    int asked = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(TThread::ServeHandOffsUntil(
+                  [&] {
+                      ++asked;
+                      return GetParam().Answer;
+                  },
+                  60s),
+              GetParam().Answer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    EXPECT_EQ(asked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServeAtOnceTest,
+                         testing::Values(ServeAtOnceRow{"AlreadyDone", false, true},
+                                         ServeAtOnceRow{"EndingAndDone", true, true},
+                                         ServeAtOnceRow{"EndingAndNotDone", true, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });

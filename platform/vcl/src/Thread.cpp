@@ -1,5 +1,7 @@
-// TThread over std::thread, with Synchronize over Qt's event loop.
+// TThread over std::thread, with Synchronize over Qt's event loop, and the window thread's serving
+// of hand-offs outside that loop.
 #include "ApplicationState.h"
+#include "RunGuarded.h"
 #include "WidgetSync.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -22,6 +25,9 @@ namespace {
 std::mutex handOffLock;
 std::condition_variable handOffDone;
 bool applicationEnding = false;
+// Wakes the window's thread while it serves hand-offs outside the event loop: a call was queued,
+// or the application is ending.
+std::condition_variable handOffQueued;
 
 // A call waiting for the window's thread. The calls travel through this queue, under the lock;
 // an eventfd that the window's thread watches only says that one is there. So every hand-off is
@@ -36,14 +42,6 @@ std::deque<std::shared_ptr<HandOff>> pendingHandOffs;
 
 bool OnWindowThread(QCoreApplication* App) {
     return QThread::currentThread() == App->thread();
-}
-
-void RunGuarded(const std::function<void()>& Method) {
-    try {
-        Method();
-    } catch (const std::exception& E) {
-        ShowHandlerException(E);
-    }
 }
 
 // Runs the oldest waiting call on the window's thread, unless the application is ending.
@@ -69,6 +67,14 @@ void RunNextHandOff() {
         handOff->Done = true;
     }
     handOffDone.notify_all();
+}
+
+// Sleeps until a call is queued (true) or Deadline has passed or the application is ending (false).
+bool WaitForHandOff(std::chrono::steady_clock::time_point Deadline) {
+    std::unique_lock<std::mutex> wait(handOffLock);
+    handOffQueued.wait_until(wait, Deadline,
+                             [] { return applicationEnding || !pendingHandOffs.empty(); });
+    return !applicationEnding && !pendingHandOffs.empty();
 }
 
 // The window thread's end of the wake-up: one per application object, made on the window's thread.
@@ -132,6 +138,7 @@ void SetApplicationEndingTo(bool Ending) {
             pendingHandOffs.clear();
     }
     handOffDone.notify_all();
+    handOffQueued.notify_all();
 }
 
 bool ApplicationEnding() {
@@ -198,9 +205,26 @@ bool TThread::Synchronize(const std::function<void()>& Method) {
         std::lock_guard<std::mutex> guard(handOffLock);
         pendingHandOffs.push_back(handOff);
     }
+    handOffQueued.notify_all();
     waker->Wake();
     std::unique_lock<std::mutex> wait(handOffLock);
     handOffDone.wait(wait,
                      [&] { return handOff->Done || (applicationEnding && !handOff->Started); });
     return handOff->Done;
+}
+
+// The calls it runs leave the queue, so the eventfd's count may then exceed what is queued; the
+// event loop's side finds the queue empty for the rest.
+bool TThread::ServeHandOffsUntil(const std::function<bool()>& Done,
+                                 std::chrono::milliseconds Bound) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !OnWindowThread(app))
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + Bound;
+    bool done = Done();
+    while (!done && WaitForHandOff(deadline)) {
+        RunNextHandOff();
+        done = Done();
+    }
+    return done;
 }

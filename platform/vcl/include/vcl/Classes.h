@@ -4,6 +4,7 @@
 #include "vcl/System.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -103,6 +104,17 @@ public:
     // hangs in a hand-off during shutdown. An exception that leaves Method is shown the platform's
     // way on the window's thread and does not reach the caller.
     static bool Synchronize(const std::function<void()>& Method);
+
+    // Called on the window's thread (in an event handler): runs the calls that other threads hand
+    // over, in their order and each as the event loop would, until Done() holds or Bound has
+    // passed, and sleeps in between. Nothing else is delivered meanwhile: no clicks, no timers, no
+    // other events. Done() is asked before the first wait and after every call it ran, and its last
+    // answer is returned; when the application is ending, at once. Off the window's thread it
+    // returns false at once. An operator's command uses it to have the receiver hand over every
+    // byte it already has and to wait for that, so that the command acts against everything
+    // received.
+    static bool ServeHandOffsUntil(const std::function<bool()>& Done,
+                                   std::chrono::milliseconds Bound);
 
 protected:
     virtual void Execute() = 0;

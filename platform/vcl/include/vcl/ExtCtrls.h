@@ -1,4 +1,4 @@
-// Further controls: the radio group.
+// Further components: the radio group and the timer.
 #pragma once
 
 #include "vcl/StdCtrls.h"
@@ -6,6 +6,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QTimer;
 
 // A group box of radio buttons, one per line of Items, laid out in Columns columns; ItemIndex is
 // the selected button (-1 for none). Its buttons take one tab stop, the selected one.
@@ -41,3 +42,29 @@ private:
 };
 
 template <> const TMetaClass& MetaClassOf<TRadioGroup>();
+
+// Calls OnTimer every Interval milliseconds on the window's thread while it is enabled, its
+// interval is above 0 and it has a handler. Setting the interval, the enabling or the handler
+// starts the count anew. An exception that leaves OnTimer is shown the platform's way. Made and
+// used on the window's thread.
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+
+    unsigned Interval() const { return FInterval; }
+    void SetInterval(unsigned Value);
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    const TNotifyEvent& OnTimer() const { return FOnTimer; }
+    void SetOnTimer(TNotifyEvent Value);
+
+private:
+    void UpdateTimer();
+    void Fire();
+
+    std::unique_ptr<QTimer> FTimer;
+    unsigned FInterval = 1000;
+    bool FEnabled = true;
+    TNotifyEvent FOnTimer;
+};
