@@ -6,10 +6,10 @@
 #include "BenchFolder.h"
 #include "CodeStream.h"
 #include "Figures.h"
+#include "HandleReceived.h"
 #include "LineRate.h"
 #include "PtyFixture.h"
 #include "Unit1.h"
-#include "Unit2.h"
 
 #include "vcl/SysUtils.h"
 

@@ -1,8 +1,9 @@
 // bench_reference_echo DEVICE [CODE:ANSWER ...]: the least a program does to answer the acceptor,
 // without a window or a log: it opens the port as the console does (50 ms inter-byte timeout),
-// waits for input, reads a batch and answers every code of the table in it with its answer, one
-// SendByte each, on one thread, until it is stopped. CODE and ANSWER are two hexadecimal digits;
-// the table is 80:02 unless given. The latency and cost benchmarks set the console beside it.
+// waits for input, reads a batch and answers every code of the table in it with its answer, all
+// of a batch's answers in one write as the console sends them, on one thread, until it is stopped.
+// CODE and ANSWER are two hexadecimal digits; the table is 80:02 unless given. The latency and cost
+// benchmarks set the console beside it.
 #include "PortOps.h"
 #include "TransactionState.h"
 
@@ -53,10 +54,13 @@ int main(int argc, char** argv) {
         if (!WaitCommEvent(PortHandle, &events, nullptr))
             return 1;
         std::uint8_t batch[4999];
+        std::uint8_t replies[4999];
         DWORD count = 0;
+        DWORD replied = 0;
         ReadFile(PortHandle, batch, sizeof batch, &count, nullptr);
         for (DWORD i = 0; i < count; ++i)
             if (const std::optional<std::uint8_t> answer = (*answers)[batch[i]])
-                SendByte(*answer);
+                replies[replied++] = *answer;
+        SendBytes(replies, replied);
     }
 }

@@ -54,30 +54,42 @@ Bytes Repeated(const Bytes& Cycle, std::size_t Times) {
     return codes;
 }
 
-// Processor time per byte written, in microseconds, and the answers that came.
+// Processor time per byte written, in microseconds, the answers that came and how many came a
+// second (from the first byte written to the last answer).
 struct Cost {
     double Microseconds;
+    double AnswersPerSecond;
     Bytes Answers;
 };
 
 Cost CostOf(PtyFixture& Device, pid_t Program, const Bytes& Codes) {
     const double before = CpuSeconds(Program);
-    Cost cost{.Microseconds = 0, .Answers = FeedCodes(Device, Codes)};
+    const FedOutcome fed = FeedCodes(Device, Codes);
     std::this_thread::sleep_for(1s); // the window catches up with its log
-    cost.Microseconds = 1e6 * (CpuSeconds(Program) - before) / static_cast<double>(Codes.size());
-    return cost;
+    const double seconds = CpuSeconds(Program) - before;
+    return {.Microseconds = 1e6 * seconds / static_cast<double>(Codes.size()),
+            .AnswersPerSecond = static_cast<double>(fed.Answers.size()) / fed.Seconds,
+            .Answers = fed.Answers};
 }
 
 // The costs of every round of one stream, and whether each round was answered as expected.
 struct Rounds {
     std::vector<double> Microseconds;
+    std::vector<double> AnswersPerSecond;
     bool AllAnswered = true;
 
     void Add(const Cost& Measured, const Bytes& Expected) {
         Microseconds.push_back(Measured.Microseconds);
+        AnswersPerSecond.push_back(Measured.AnswersPerSecond);
         AllAnswered = AllAnswered && Measured.Answers == Expected;
     }
 };
+
+// Per answer, and answers a second, where a stream has many answers.
+std::string AnswerFigures(const Rounds& Measured, double BytesPerAnswer) {
+    return Fixed(Median(Measured.Microseconds) * BytesPerAnswer, 3) + " us/answer, " +
+           Count(Median(Measured.AnswersPerSecond)) + " answers/s";
+}
 
 // A stream fed to the console and to the reference echo, by turns.
 struct Stream {
@@ -95,13 +107,19 @@ Row CostRow(const Stream& Fed) {
     const double target = Fed.Before * Fed.Share;
     const double figure = Median(Fed.Console.Microseconds);
     const double answered = Fed.Console.AllAnswered ? static_cast<double>(Fed.Answers.size()) : 0;
+    const double bytesPerAnswer =
+        static_cast<double>(Fed.Codes.size()) / static_cast<double>(Fed.Answers.size());
+    const bool manyAnswers = Fed.Answers.size() > 1;
     return {.Measure = "CPU per code at the wire, " + Fed.What + " (median of " +
                        std::to_string(RoundCount) + ")",
-            .Figure = Fixed(figure, 3) + " us/byte, " + Count(answered) + "/" +
-                      Count(static_cast<double>(Fed.Answers.size())) + " answers as expected",
+            .Figure = Fixed(figure, 3) + " us/byte, " +
+                      (manyAnswers ? AnswerFigures(Fed.Console, bytesPerAnswer) + ", " : "") +
+                      Count(answered) + "/" + Count(static_cast<double>(Fed.Answers.size())) +
+                      " answers as expected",
             .Reference = "line time " + Fixed(lineMicroseconds, 1) + " us; before " +
                          Fixed(Fed.Before, 2) + " us; echo without window " +
-                         Fixed(Median(Fed.Echo.Microseconds), 3) + " us",
+                         Fixed(Median(Fed.Echo.Microseconds), 3) + " us" +
+                         (manyAnswers ? ", " + AnswerFigures(Fed.Echo, bytesPerAnswer) : ""),
             .Ratio = figure / Fed.Before,
             .Target = "<= " + Fixed(target, 2) + " us, all answered",
             .Met = Fed.Console.AllAnswered && figure <= target};

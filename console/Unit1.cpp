@@ -3,7 +3,6 @@
 #include "PortOps.h"
 #include "TransactionState.h"
 #include "Unit2.h"
-#include "WireCodes.h"
 
 #include "vcl/Dialogs.h"
 
@@ -82,7 +81,7 @@ void TForm1::FormCreate(TObject*) {
     list->LoadFromFile("comm.ini");
     const String PortName = ValueOf(list->Strings(1));
     const String PortSettings = ValueOf(list->Strings(2));
-    CreditCount = 0;
+    FConversation.State().CreditCount = 0;
     list->LoadFromFile("BILLVALUE.TXT");
     for (int i = 0; i < list->Count() && i < BillTypes; ++i) // further lines are passed over
         BillTypeSwitch(*this, i + 1)->SetCaption(list->Strings(i));
@@ -109,39 +108,21 @@ void TForm1::BitBtn1Click(TObject*) {
 }
 
 void TForm1::BitBtn5Click(TObject*) {
-    // The caption is the toggle's only state.
-    if (BitBtn5->Caption() == "Disable BA") {
-        BitBtn5->SetCaption("Enable BA");
-        SendToAcceptor(WireCode::Disable);
-    } else {
-        BitBtn5->SetCaption("Disable BA");
-        SendToAcceptor(WireCode::Enable);
-    }
+    FConversation.Act([](TConversation& C) { C.Toggle(); });
 }
 
 void TForm1::BitBtn6Click(TObject*) {
-    if (DecisionPending != 1)
-        return;
-    DecisionPending = 0;
-    EscrowActive = 0;
-    SendToAcceptor(WireCode::Accept);
+    FConversation.Act([](TConversation& C) { C.Accept(); });
 }
 
 void TForm1::BitBtn7Click(TObject*) {
-    if (DecisionPending != 1)
-        return;
-    DecisionPending = 0;
-    SendToAcceptor(WireCode::Reject);
+    FConversation.Act([](TConversation& C) { C.Reject(); });
 }
 
 void TForm1::BitBtn8Click(TObject*) {
-    DigitsPanel1->SetValue(0);
+    FConversation.ClearCredit();
 }
 
 void TForm1::Button1Click(TObject*) {
-    DecisionPending = 0;
-    // A reset returns a bill held in escrow, so the escrow display no longer shows one.
-    if (EscrowActive == 1)
-        DigitsPanel2->SetValue(0);
-    SendToAcceptor(WireCode::Reset);
+    FConversation.Act([](TConversation& C) { C.Reset(); });
 }

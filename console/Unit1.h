@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DigitsPanel.h"
+#include "WindowConversation.h"
 
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
@@ -53,7 +54,13 @@ public:
     void BitBtn8Click(TObject* Sender); // "Clear Credit": the count display back to 0
     void Button1Click(TObject* Sender); // "RESET": resets the acceptor (0x30)
 
-    explicit TForm1(TComponent* Owner) : TForm(Owner) {}
+    explicit TForm1(TComponent* Owner) : TForm(Owner), FConversation(*this) {}
+
+    // The conversation with the acceptor, which the window shows.
+    TWindowConversation& Conversation() { return FConversation; }
+
+private:
+    TWindowConversation FConversation;
 };
 
 // The fields and handlers of TForm1 by name, for its stored layout.

@@ -53,13 +53,18 @@ int OpenPort(HANDLE& Handle, const char* PortName, const char* PortSettings) {
     // acceptor may work with the driver's defaults, and the operator sees the link in the log.
     SetTimeouts(Handle);
     ApplySettings(Handle, PortName, PortSettings);
+    // What reached the port before it was opened (a USB adapter may hold bytes until then)
+    // belongs to no conversation with this console.
+    PurgeComm(Handle, PURGE_RXCLEAR);
     return 1;
 }
 
-BOOL SendByte(BYTE Value) {
-    TxByte = Value;
+BOOL SendBytes(const BYTE* Bytes, DWORD Count) {
+    if (Count == 0)
+        return TRUE;
+    TxByte = Bytes[Count - 1];
     DWORD written = 0;
-    return WriteFile(PortHandle, &TxByte, 1, &written, nullptr);
+    return WriteFile(PortHandle, Bytes, Count, &written, nullptr);
 }
 
 BOOL ClosePort(HANDLE& Handle) {

@@ -1,9 +1,7 @@
-// The receiver thread and the handling of what it receives.
+// The receiver thread: it reads what the acceptor sends and hands it to the window's thread.
 #pragma once
 
 #include "vcl/Classes.h"
-
-#include <cstdint>
 
 // Polls the port for received bytes, reads them in batches of at most 4999 and hands each batch to
 // HandleReceived on the window's thread, waiting until it has been handled.
@@ -16,13 +14,9 @@ protected:
     void Execute() override;
 };
 
-// Handles one batch of received bytes, in order, on the window's thread.
-void HandleReceived(const std::uint8_t* Buffer, int Count);
-
-// The device stopped answering (it hung up, a poll failed, a send failed): the indicator shows
-// "No Link" until the next batch, and an escrow report still waiting for its type byte decides no
-// bill. Runs on the window's thread.
-void HandleLinkLost();
-
-// Sends Code to the acceptor and logs it; a send that fails is handled as a lost link.
-void SendToAcceptor(std::uint8_t Code);
+// Has the receiver hand over, and so the window handle, every byte that has reached the port by
+// now: the batch it is reading and what the driver holds. Called on the window's thread before
+// an operator's command acts, so that the command is taken against everything already received;
+// what is still on the wire cannot be known. Returns at once when no receiver runs, and gives up
+// after a bound when the receiver does not answer (a port that is going away).
+void HandOverReceived();

@@ -52,23 +52,27 @@ StreamOutcome StreamCodes(PtyFixture& Device, const Bytes& Codes) {
     return outcome;
 }
 
-Bytes FeedCodes(PtyFixture& Device, const Bytes& Codes) {
+FedOutcome FeedCodes(PtyFixture& Device, const Bytes& Codes) {
     std::atomic<bool> done{false};
     bool written = false;
+    const auto start = std::chrono::steady_clock::now();
     std::thread writer([&] {
         written = WriteInChunks(Device, Codes);
         done = true;
     });
-    Bytes answers;
+    FedOutcome outcome;
     for (;;) {
         const bool finished = done;
         const Bytes more = Device.ReadAvailable(500ms);
-        answers.insert(answers.end(), more.begin(), more.end());
+        if (!more.empty())
+            outcome.Seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        outcome.Answers.insert(outcome.Answers.end(), more.begin(), more.end());
         if (finished && more.empty())
             break;
     }
     writer.join();
     if (!written)
         throw std::runtime_error("the console stopped reading");
-    return answers;
+    return outcome;
 }

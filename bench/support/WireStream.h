@@ -15,7 +15,12 @@ struct StreamOutcome {
 // Returns once every answer the codes call for has come, or no answer has come for a while.
 StreamOutcome StreamCodes(PtyFixture& Device, const Bytes& Codes);
 
+struct FedOutcome {
+    Bytes Answers;
+    double Seconds = 0; // from the first byte written to the last answer read
+};
+
 // Writes the codes as fast as the device takes them and returns every answer, once the whole
 // stream is written and the console has sent nothing for half a second. Throws
 // std::runtime_error when the console stops reading.
-Bytes FeedCodes(PtyFixture& Device, const Bytes& Codes);
+FedOutcome FeedCodes(PtyFixture& Device, const Bytes& Codes);

@@ -127,7 +127,6 @@ protected:
         std::filesystem::create_directories(empty);
         std::filesystem::current_path(empty);
         PortHandle = 0;
-        ResetTransactionState();
         {
             MessageBoxRecorder boxes;
             Application->CreateForm(Form1);

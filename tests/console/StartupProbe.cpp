@@ -3,7 +3,7 @@
 //   box <icon> <title> <text>   each message box, as it is answered with Return
 //   caption <n> <text>          the caption of switch n, once the window exists
 //   link <up|down>              whether the port is open
-//   credit <count>              CreditCount (set to 7 beforehand: 0 shows that start-up reset it)
+//   credit <count>              CreditCount once start-up is done
 // The window itself is never shown. A start-up that ends the process ends the probe with it.
 #include "MessageBoxRecorder.h"
 #include "TransactionState.h"
@@ -36,7 +36,6 @@ void Report(const std::string& Line) {
 int main() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    CreditCount = 7;
     Application->Initialize();
     Application->SetTitle("");
     MessageBoxRecorder boxes([](const RecordedBox& Box) {
@@ -53,6 +52,6 @@ int main() {
         Report("caption\t" + std::to_string(n) + "\t" + switches[n - 1]->Caption());
     const bool linked = PortHandle != nullptr && PortHandle != INVALID_HANDLE_VALUE;
     Report(std::string("link\t") + (linked ? "up" : "down"));
-    Report("credit\t" + std::to_string(CreditCount));
+    Report("credit\t" + std::to_string(Form1->Conversation().State().CreditCount));
     ExitProcess(0); // at once, as the program ends
 }

@@ -129,6 +129,16 @@ Message Stop(const std::string& Text) {
     return {"stop", Text};
 }
 
+// ASCII text as UTF-16 without a byte-order mark, as some Windows editors save it.
+std::string Utf16(const std::string& Ascii, bool BigEndian) {
+    std::string text;
+    for (const char c : Ascii) {
+        text += BigEndian ? '\0' : c;
+        text += BigEndian ? c : '\0';
+    }
+    return text;
+}
+
 File CommIniWithSettings(const std::string& Settings) {
     return Literal("[Port]\r\n" + PortLine + "Baud=" + Settings + "\r\n");
 }
@@ -144,8 +154,8 @@ const StartupCase Cases[] = {
      0,
      0,
      B1200},
-    {"CommIniMissing", Absent(), Literal(SixteenTens), {CommIniMissing}, Designed, false, 0, 7},
-    {"BothMissing", Absent(), Absent(), {CommIniMissing}, Designed, false, 0, 7},
+    {"CommIniMissing", Absent(), Literal(SixteenTens), {CommIniMissing}, Designed, false, 0, 0},
+    {"BothMissing", Absent(), Absent(), {CommIniMissing}, Designed, false, 0, 0},
     {"CommIniEmpty",
      Literal(""),
      Literal(SixteenTens),
@@ -153,7 +163,7 @@ const StartupCase Cases[] = {
      Designed,
      false,
      0,
-     7},
+     0},
     {"CommIniOneLine",
      Literal("[Port]\r\n"),
      Literal(SixteenTens),
@@ -161,7 +171,7 @@ const StartupCase Cases[] = {
      Designed,
      false,
      0,
-     7},
+     0},
     {"CommIniTwoLines",
      Literal("[Port]\r\nPort=@PORT@\r\n"),
      Literal(SixteenTens),
@@ -169,7 +179,7 @@ const StartupCase Cases[] = {
      Designed,
      false,
      0,
-     7},
+     0},
     {"BillValuesMissing",
      Literal(CommIni1200),
      Absent(),
@@ -232,11 +242,11 @@ const StartupCase Cases[] = {
      0,
      0,
      B1200},
-    {"NulEndsTheText",
+    {"NulInALine",
      Literal(CommIni1200),
      Literal(std::string("10\r\n20\r\n30\0\r\n40\r\n", 16)),
      {},
-     From({"10", "20", "30"}),
+     From({"10", "20", "30\xEF\xBF\xBD", "40"}),
      true,
      0,
      0,
@@ -279,19 +289,20 @@ const StartupCase Cases[] = {
      Designed,
      false,
      0},
+    // The NUL stands as U+FFFD, three bytes of the five that are never looked at.
     {"CommIniWithANulInLineTwo",
      Literal(std::string("[Port]\r\nPo\0rt=@PORT@\r\n", 21) + SettingsLine),
      GoodBillValues,
-     {Stop("List index out of bounds (2)")},
-     Designed,
+     {OpenError},
+     nullptr,
      false,
-     0},
+     1},
     {"CommIniStartingWithANul",
      Literal(std::string("\0", 1) + GoodCommIni),
      GoodBillValues,
-     {Stop("List index out of bounds (1)")},
-     Designed,
-     false,
+     {},
+     From(Values),
+     true,
      0},
     {"CommIniOfTwoLinesWithLoneCarriageReturns",
      Literal("[Port]\rPort=@PORT@\r"),
@@ -406,7 +417,25 @@ const StartupCase Cases[] = {
      Literal(GoodCommIni),
      Literal(std::string("\0", 1) + Joined(Values, "\r\n")),
      {},
-     Designed,
+     From([] {
+         Captions shown = Values;
+         shown[0] = "\xEF\xBF\xBD" + shown[0];
+         return shown;
+     }),
+     true,
+     0},
+    {"BillValuesInUtf16LeWithoutAMark",
+     Literal(GoodCommIni),
+     Literal(Utf16(Joined(Values, "\r\n"), false)),
+     {},
+     From(Values),
+     true,
+     0},
+    {"BillValuesInUtf16BeWithoutAMark",
+     Literal(GoodCommIni),
+     Literal(Utf16(Joined(Values, "\r\n"), true)),
+     {},
+     From(Values),
      true,
      0},
     {"BillValuesOfFiftyMegabytes",

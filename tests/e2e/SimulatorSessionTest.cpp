@@ -4,8 +4,8 @@
 //
 // ba-sim takes its commands on standard input here, each one once its log shows the previous one
 // done: it refuses a bill while it is still busy with the last, and the console's start takes as
-// long as the machine needs. Every power-up report gets exactly one 0x02 from the console, so
-// counting the answers in the log tells when no reply is left on its way.
+// long as the machine needs. Every power-up report that reaches the console gets exactly one 0x02,
+// so counting the answers in the log tells when no reply is left on its way.
 #include "ConsoleProgram.h"
 #include "ConsoleWindow.h"
 #include "SimProcess.h"
@@ -25,7 +25,8 @@ protected:
         ASSERT_TRUE(Acceptor->waitForLog("power-up done"));
     }
 
-    // The two reports that waited for the console are answered as soon as it runs.
+    // The reports that ba-sim sent before the console opened the port were sent to no one: the
+    // console drops them unanswered. It has the port open once its window shows.
     void StartConsole() {
         WriteCommIni((Folder / LinkName).string());
         WriteBillValues();
@@ -33,8 +34,6 @@ protected:
         const std::optional<XWindow> window = MainWindow();
         ASSERT_TRUE(window) << "no main window";
         Window.emplace(*Display, *window);
-        for (int report = 0; report < 2; ++report)
-            ASSERT_TRUE(Acceptor->waitForLog("ignored 0x02: nothing to acknowledge"));
     }
 
     // Bill types 1 and 2 are enabled at start; the operator enables Types too, takes bills

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -10,21 +11,47 @@ std::string Utf8Of(const QString& Text) {
     return Text.toUtf8().toStdString();
 }
 
+// Whether the NULs of the first 512 bytes, taken as 2-byte units, are those of UTF-16 with its high
+// byte at High (0 or 1): two units at least, three quarters of them at least with a NUL there and
+// one in sixteen at most with a NUL in the other byte.
+bool Utf16Nuls(const QByteArray& Bytes, int High) {
+    const qsizetype units = std::min<qsizetype>(Bytes.size(), 512) / 2;
+    qsizetype high = 0;
+    qsizetype low = 0;
+    for (qsizetype unit = 0; unit < units; ++unit) {
+        high += Bytes[2 * unit + High] == '\0' ? 1 : 0;
+        low += Bytes[2 * unit + 1 - High] == '\0' ? 1 : 0;
+    }
+    return units >= 2 && 4 * high >= 3 * units && 16 * low <= units;
+}
+
+QString Utf16(const QByteArray& Bytes, QStringConverter::Encoding Encoding) {
+    return QStringDecoder(Encoding)(Bytes);
+}
+
 // The characters of a file's bytes as the console reads them: in the encoding of a UTF-8 or UTF-16
-// byte-order mark; without one, the bytes up to a NUL as UTF-8 where they are valid, else Latin-1.
+// byte-order mark; without one, in UTF-16 when its NULs say so, else as UTF-8 where the bytes are
+// valid, else Latin-1. Each NUL character stands as U+FFFD.
 std::string Decoded(const std::string& Bytes) {
     const QByteArray bytes = QByteArray::fromStdString(Bytes);
-    const QByteArray upToNul =
-        bytes.first(bytes.contains('\0') ? bytes.indexOf('\0') : bytes.size());
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return Utf8Of(QString::fromUtf8(upToNul.mid(3)));
-    if (bytes.startsWith("\xFF\xFE"))
-        return Utf8Of(QStringDecoder(QStringConverter::Utf16LE)(bytes.mid(2)));
-    if (bytes.startsWith("\xFE\xFF"))
-        return Utf8Of(QStringDecoder(QStringConverter::Utf16BE)(bytes.mid(2)));
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString asUtf8 = utf8(upToNul);
-    return utf8.hasError() ? Utf8Of(QString::fromLatin1(upToNul)) : Utf8Of(asUtf8);
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        text = Utf16(bytes.mid(2), QStringConverter::Utf16LE);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        text = Utf16(bytes.mid(2), QStringConverter::Utf16BE);
+    } else if (Utf16Nuls(bytes, 1)) {
+        text = Utf16(bytes, QStringConverter::Utf16LE);
+    } else if (Utf16Nuls(bytes, 0)) {
+        text = Utf16(bytes, QStringConverter::Utf16BE);
+    } else {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = utf8(bytes);
+        if (utf8.hasError())
+            text = QString::fromLatin1(bytes);
+    }
+    return Utf8Of(text.replace(QChar(u'\0'), QChar::ReplacementCharacter));
 }
 
 // What a panel of the given number of digits keeps of a value: the last digits of its magnitude.
@@ -115,7 +142,7 @@ void ConsoleModel::HandleCode(std::uint8_t Code) {
             static_cast<std::int32_t>(static_cast<std::uint32_t>(FView.CreditCount) + 1);
         FView.CountShown = Shown(FView.CreditCount, 3);
         FView.EscrowShown = 0;
-        FView.CreditShown = Shown(FView.CreditShown + FView.BillValue, 8);
+        FView.CreditShown = Shown(FView.CreditShown + FReportedValue, 8);
     } else if (Code == 0x11) {
         DisableDecision();
         FView.EscrowShown = 0;
@@ -126,6 +153,11 @@ void ConsoleModel::HandleCode(std::uint8_t Code) {
     } else if (Code == 0x80 || Code == 0x8F) {
         Send(0x02);
         FView.ToggleCaption = "Enable";
+        // a device that powered up holds no bill: the escrow ends
+        FView.EscrowShown = 0;
+        FView.EscrowActive = 0;
+        FView.DecisionPending = 0;
+        DisableDecision();
     }
 }
 
@@ -134,6 +166,7 @@ void ConsoleModel::DecideEscrow(std::uint8_t TypeByte) {
     FLog.push_back("Receive [0x81][0x" + Hex(low) + "]");
     FView.EscrowActive = 1;
     const BillSwitch& bill = FSwitches[low];
+    FReportedValue = bill.Value.value_or(0); // what a credit of this bill is worth
     if (!bill.Checked) {
         Send(0x0F);
         return;

@@ -60,7 +60,8 @@ private:
     ConsoleView FView;
     std::vector<BillSwitch> FSwitches;
     int FEscrowSetting = 0;
-    bool FEscrowReportHeld = false; // an 0x81 ended the last batch
+    bool FEscrowReportHeld = false;  // an 0x81 ended the last batch
+    std::int64_t FReportedValue = 0; // the value of the bill last reported in escrow
     std::optional<std::string> FReadme;
     std::vector<std::string> FLog;
     EventEffects FEffects;

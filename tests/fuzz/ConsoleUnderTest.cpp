@@ -1,9 +1,9 @@
 #include "ConsoleUnderTest.h"
 
+#include "HandleReceived.h"
 #include "PortOps.h"
 #include "TransactionState.h"
 #include "Unit1.h"
-#include "Unit2.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -106,14 +106,7 @@ void ConsoleUnderTest::Reset(const std::vector<BillSwitch>& Switches) {
     }
     Form1->RadioGroup1->SetItemIndex(0);
     Form1->Memo1->Lines()->Clear();
-    Form1->Label2->SetColor(clRed);
-    Form1->Label2->SetCaption("No Link");
-    Form1->BitBtn5->SetCaption("Disable BA");
-    Form1->BitBtn6->SetEnabled(false);
-    Form1->BitBtn7->SetEnabled(false);
-    for (TDigitsPanel* panel : {Form1->DigitsPanel1, Form1->DigitsPanel2, Form1->DigitsPanel3})
-        panel->SetValue(0);
-    ResetTransactionState();
+    Form1->Conversation().Restart();
     WriteReadme(std::nullopt);
     messages.clear();
 }
@@ -136,10 +129,11 @@ void ConsoleUnderTest::Apply(const Event& E) {
 
 ConsoleView ConsoleUnderTest::View() const {
     ConsoleView view;
-    view.EscrowActive = EscrowActive;
-    view.DecisionPending = DecisionPending;
-    view.BillValue = BillValue;
-    view.CreditCount = CreditCount;
+    const TConversation& talk = Form1->Conversation().State();
+    view.EscrowActive = talk.EscrowActive;
+    view.DecisionPending = talk.DecisionPending;
+    view.BillValue = talk.BillValue;
+    view.CreditCount = talk.CreditCount;
     view.AcceptEnabled = Form1->BitBtn6->Enabled();
     view.RejectEnabled = Form1->BitBtn7->Enabled();
     view.ToggleCaption = Form1->BitBtn5->Caption();

@@ -261,7 +261,7 @@ const Conversation Conversations[] = {
       FromDevice{{0x81, 0x42, 0x2F, 0x80}}},
      {"Receive [0x81][0x02]", "Receive [0x2F]", "Receive [0x80]", "Send      [0x02]"},
      {0x02},
-     {.EscrowActive = 1, .Toggle = "Enable"}},
+     {.Toggle = "Enable"}},
 };
 
 class ConversationTest : public ConsoleRig, public testing::WithParamInterface<Conversation> {
@@ -288,10 +288,10 @@ TEST_P(ConversationTest, EndsInTheExpectedLogWireAndState) {
     EXPECT_EQ(Log(), c.Log);
     EXPECT_EQ(Wire(), c.Wire);
     const After& a = c.State;
-    EXPECT_EQ(EscrowActive, a.EscrowActive);
-    EXPECT_EQ(DecisionPending, a.DecisionPending);
-    EXPECT_EQ(BillValue, a.BillValue);
-    EXPECT_EQ(CreditCount, a.CreditCount);
+    EXPECT_EQ(Talk().EscrowActive, a.EscrowActive);
+    EXPECT_EQ(Talk().DecisionPending, a.DecisionPending);
+    EXPECT_EQ(Talk().BillValue, a.BillValue);
+    EXPECT_EQ(Talk().CreditCount, a.CreditCount);
     EXPECT_EQ(Form1->BitBtn6->Enabled(), a.ButtonsEnabled);
     EXPECT_EQ(Form1->BitBtn7->Enabled(), a.ButtonsEnabled);
     EXPECT_EQ(Form1->DigitsPanel1->Value(), a.Count);
@@ -321,8 +321,8 @@ TEST_F(BadBillValueTest, IsShownInTheStopBoxAndLaterBatchesAreStillHandled) {
     EXPECT_EQ(Boxes->Boxes()[0].Icon, QMessageBox::Critical);
     EXPECT_EQ(Boxes->Boxes()[0].Text, "'abc' is not a valid integer value.");
     EXPECT_EQ(Log(), (Lines{"Receive [0x81][0x02]", "Receive [0x10]", "Receive [0x81][0x00]"}));
-    EXPECT_EQ(BillValue, 100);
-    EXPECT_EQ(DecisionPending, 1);
+    EXPECT_EQ(Talk().BillValue, 100);
+    EXPECT_EQ(Talk().DecisionPending, 1);
 }
 
 // 200 bills of a type whose caption is no number, in one burst: one box for their one text. While

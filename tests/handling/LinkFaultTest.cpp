@@ -108,7 +108,7 @@ TEST_F(ReplugTest, AHungUpDeviceShowsNoLinkUntilTheNextDeviceSpeaks) {
     ASSERT_TRUE(ServeUntil([] { return ShowsLink(false); }));
     EXPECT_LT(Clock::now() - lost, 1s);
     EXPECT_EQ(Log().back(), "Receive [0x81]") << "the report that lost its device decides nothing";
-    EXPECT_EQ(EscrowActive, 0);
+    EXPECT_EQ(Talk().EscrowActive, 0);
 
     // What the new device sends before the console has found it is not read: it keeps reporting.
     PtyFixture replugged;

@@ -101,11 +101,22 @@ TEST_F(PortOpsTest, SettingsThatDoNotParseStillOpenThePort) {
     EXPECT_EQ(byte, 0x80);
 }
 
-TEST_F(PortOpsTest, SendByteWritesExactlyOneByteAndKeepsItInTheBuffer) {
+TEST_F(PortOpsTest, OpeningDropsWhatReachedThePortBeforeIt) {
+    device.Write({0x80, 0x81, 0x4F});
     ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
-    EXPECT_TRUE(SendByte(0x5E));
+    device.Write({0x8F});
+    std::uint8_t bytes[4] = {};
+    DWORD count = 0;
+    ASSERT_TRUE(ReadFile(PortHandle, bytes, 4, &count, nullptr));
+    EXPECT_EQ(Bytes(bytes, bytes + count), Bytes{0x8F});
+}
+
+TEST_F(PortOpsTest, SendBytesWritesThemInOrderAndKeepsTheLastInTheBuffer) {
+    ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1"), 1);
+    const Bytes answers{0x02, 0x0F, 0x5E};
+    EXPECT_TRUE(SendBytes(answers.data(), 3));
     EXPECT_EQ(TxByte, 0x5E);
-    EXPECT_EQ(device.ReadExactly(1, 2s), Bytes{0x5E});
+    EXPECT_EQ(device.ReadExactly(3, 2s), answers);
     EXPECT_TRUE(device.ReadAvailable(100ms).empty());
 }
 
@@ -116,13 +127,14 @@ TEST_F(PortOpsTest, ASendThatTheDeviceHoldsOffFailsWithinItsBound) {
     device.Write({0x13});
     std::this_thread::sleep_for(50ms);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(SendByte(0x02));
+    const BYTE accept = 0x02;
+    EXPECT_FALSE(SendBytes(&accept, 1));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(TxByte, 0x02);
     EXPECT_TRUE(device.ReadAvailable(100ms).empty());
 }
 
-TEST_F(PortOpsTest, SendByteFailsQuietlyOnAPortThatIsNotOpen) {
+TEST_F(PortOpsTest, SendBytesFailsQuietlyOnAPortThatIsNotOpen) {
     struct Row {
         const char* state;
         HANDLE handle;
@@ -133,7 +145,8 @@ TEST_F(PortOpsTest, SendByteFailsQuietlyOnAPortThatIsNotOpen) {
     for (const Row& row :
          {Row{"never opened", 0}, Row{"failed", INVALID_HANDLE_VALUE}, Row{"closed", closed}}) {
         PortHandle = row.handle;
-        EXPECT_FALSE(SendByte(0x02)) << row.state;
+        const BYTE accept = 0x02;
+        EXPECT_FALSE(SendBytes(&accept, 1)) << row.state;
         EXPECT_EQ(TxByte, 0x02) << row.state;
         TxByte = 0;
     }

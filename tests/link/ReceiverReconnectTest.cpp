@@ -16,6 +16,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+bool SendOne(BYTE Code) {
+    return SendBytes(&Code, 1);
+}
+
 std::string MakeFolder() {
     std::string pattern = (fs::temp_directory_path() / "link-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
@@ -55,14 +59,18 @@ TEST_F(ReceiverReconnectTest, TheReceiverGoesOnWithADevicePluggedInAgainAtItsPat
     ASSERT_TRUE(ServeUntil([] { return ReceivedBatches.size() == 1; }));
     device.HangUp();
     EXPECT_TRUE(ServeUntil([] { return LinkLosses == 1; }, 2s)) << "the loss is reported";
-    EXPECT_FALSE(SendByte(0x30)) << "a write to the unplugged device fails";
+    EXPECT_FALSE(SendOne(0x30)) << "a write to the unplugged device fails";
 
     PtyFixture replugged;
+    // What the new device sent before the port reached it is no part of this conversation.
+    replugged.Write({0x80});
     PointLinkAt(replugged.SlavePath());
+    ASSERT_TRUE(ServeUntil([] { return SendOne(0x02); })) << "the new device is reached";
     replugged.Write({0x8F});
     ASSERT_TRUE(ServeUntil([] { return ReceivedBatches.size() == 2; }));
     EXPECT_EQ(ReceivedBatches, (std::vector<Bytes>{{0x80}, {0x8F}}));
     EXPECT_EQ(LinkLosses, 1);
-    EXPECT_TRUE(SendByte(0x02));
+    EXPECT_EQ(replugged.ReadExactly(1, 2s), Bytes{0x02});
+    EXPECT_TRUE(SendOne(0x02));
     EXPECT_EQ(replugged.ReadExactly(1, 2s), Bytes{0x02});
 }

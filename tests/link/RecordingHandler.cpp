@@ -33,7 +33,7 @@ void HandleLinkLost() {
 
 void LinkTest::SetUp() {
     PortHandle = 0;
-    ResetTransactionState();
+    TxByte = 0;
     ReceivedBatches.clear();
     LinkLosses = 0;
     OnBatch = nullptr;

@@ -65,14 +65,15 @@ TEST_P(BillValueCaptionTest, IsTakenOrToldAndTheNextCodesAreHandled) {
     ASSERT_EQ(Form1->CheckBox3->Caption(), shown);
     Form1->CheckBox3->SetChecked(true);
     Device({0x81, 0x42, 0x2F});
-    Device({0x80});
+    Device({0x81, 0x43}); // a bill of type 4, switched off
 
-    EXPECT_EQ(Log(), (Lines{"Receive [0x81][0x02]", "Receive [0x2F]", "Receive [0x80]",
-                            "Send      [0x02]"}));
-    EXPECT_EQ(Wire(), (Bytes{0x02})) << "only the answer to 0x80: the bill waits for the operator";
-    EXPECT_EQ(EscrowActive, 1);
-    EXPECT_EQ(BillValue, c.Value.value_or(0));
-    EXPECT_EQ(DecisionPending, c.Value ? 1 : 0);
+    EXPECT_EQ(Log(), (Lines{"Receive [0x81][0x02]", "Receive [0x2F]", "Receive [0x81][0x03]",
+                            "Send      [0x0F]"}));
+    EXPECT_EQ(Wire(), (Bytes{0x0F}))
+        << "only the reject of type 4: the bill waits for the operator";
+    EXPECT_EQ(Talk().EscrowActive, 1);
+    EXPECT_EQ(Talk().BillValue, c.Value.value_or(0));
+    EXPECT_EQ(Talk().DecisionPending, c.Value ? 1 : 0);
     EXPECT_EQ(Form1->BitBtn6->Enabled(), c.Value.has_value());
     if (c.Value) {
         EXPECT_TRUE(Boxes->Boxes().empty());

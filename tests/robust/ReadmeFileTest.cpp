@@ -61,6 +61,7 @@ std::string Joined(const Lines& Of) {
 }
 
 constexpr std::size_t ShownBytes = 16u << 20;
+const std::string Replacement = "\xEF\xBF\xBD"; // a NUL of the file, in UTF-8
 
 // About 50 MB: numbered lines of 100 characters.
 Lines FiftyMegabytesOfLines() {
@@ -96,7 +97,8 @@ const ReadmeCase Cases[] = {
     {"BlankLinesOnly", Literal("\r\n\r\n"), Expect({"", ""})},
     {"LoneCarriageReturns", Literal("a\rb\rc\r"), Expect({"a", "b", "c"})},
     {"MixedBreaks", Literal("a\r\r\nb\n\nc"), Expect({"a", "", "b", "", "c"})},
-    {"NulEndsTheText", Literal(std::string("a\r\nb\0c\r\nd", 9)), Expect({"a", "b"})},
+    {"NulInALine", Literal(std::string("a\r\nb\0c\r\nd", 9)),
+     Expect({"a", "b" + Replacement + "c", "d"})},
     {"Junk", [] { WriteReadme(Joined(JunkLines())); }, ShownJunk},
     {"LinesOf100000Characters",
      Literal(std::string(100000, 'x') + "\r\n" + std::string(100000, 'y')),
@@ -110,7 +112,12 @@ const ReadmeCase Cases[] = {
          WriteReadme("first\r\nsecond\r\n");
          std::filesystem::resize_file("readme.txt", std::uintmax_t{2} << 30);
      },
-     Expect({"first", "second"})}, // the NULs that follow end the text
+     [] { // the NULs that follow are read up to the limit, each a U+FFFD
+         std::string nuls;
+         for (std::size_t n = ShownBytes - 15; n > 0; --n)
+             nuls += Replacement;
+         return Lines{"first", "second", nuls};
+     }},
     {"Utf8", Literal("Caf\xC3\xA9\r\n\xE2\x82\xAC 5"), Expect({"Caf\xC3\xA9", "\xE2\x82\xAC 5"})},
     {"Utf8WithByteOrderMark",
      Literal("\xEF\xBB\xBF"

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -110,5 +112,38 @@ TEST_F(SerialFaultTest, DeviceThatTakesNoMoreBytes) {
     std::this_thread::sleep_for(1s);
     ExpectRunningAndClosedWithZero();
 }
+
+// A held line and a batch that calls for 300 answers, then the operator or the system ends the
+// program: the batch's answers cost one bound together, so the program ends at once.
+struct WayOut {
+    const char* Name;
+    std::function<std::optional<int>(RunningConsole&)> Take;
+};
+
+const WayOut WaysOut[] = {
+    {"CloseBox", [](RunningConsole& C) { return C.Close(); }},
+    {"Sigterm",
+     [](RunningConsole& C) {
+         ::kill(C.Pid(), SIGTERM);
+         return C.Ended();
+     }},
+};
+
+class HeldLineWayOutTest : public SerialFaultTest, public testing::WithParamInterface<WayOut> {};
+
+TEST_P(HeldLineWayOutTest, EndsWithinASecondWhileABatchOfAnswersIsHeld) {
+    Console = std::make_unique<RunningConsole>(*Display,
+                                               RunningConsole::Options{.Settings = "9600,n,8,1,x"});
+    Device().Write({0x13});
+    Device().Write(Bytes(300, 0x80));
+    ASSERT_TRUE(Device().WaitUntilRead(5s));
+    std::this_thread::sleep_for(100ms); // the batch is being answered
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(GetParam().Take(*Console), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, HeldLineWayOutTest, testing::ValuesIn(WaysOut),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

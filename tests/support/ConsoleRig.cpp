@@ -25,7 +25,6 @@ namespace {} // namespace
 
 void ConsoleRig::SetUp() {
     PortHandle = 0;
-    ResetTransactionState();
     FFolder = std::make_unique<ConsoleFolder>("handling");
     FFolder->WriteCommIni(PortPath.empty() ? Acceptor.SlavePath() : PortPath, Settings);
     FFolder->Write("BILLVALUE.TXT", BillValues);

@@ -34,6 +34,8 @@ protected:
     void Serve(std::chrono::milliseconds Time);
 
     Lines Log() const;
+    // The conversation that the window runs: the transaction state.
+    static TConversation& Talk() { return Form1->Conversation().State(); }
     // Every byte the console has sent since the start of the test.
     Bytes Wire();
     // The digits a panel shows on the screen, read from its pixels ("  7" for 7 in three cells).

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -121,6 +122,31 @@ void PtyFixture::Write(const std::vector<std::uint8_t>& bytes) {
         } else if (!(n < 0 && errno == EINTR)) {
             Fail("write");
         }
+    }
+}
+
+void PtyFixture::WaitUntilDelivered(std::chrono::milliseconds timeout) {
+    pollfd fd{slave_, POLLIN, 0};
+    // Only the fixture's own view of the slave side: it reads nothing there.
+    ::poll(&fd, 1, static_cast<int>(timeout.count()));
+}
+
+bool PtyFixture::WaitUntilRead(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int unread = 0;
+        if (::ioctl(slave_, TIOCINQ, &unread) != 0) {
+            Fail("TIOCINQ");
+        }
+        if (unread == 0) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        // The program reads on its own schedule; look again shortly, without spinning.
+        pollfd none{-1, 0, 0};
+        ::poll(&none, 0, 2);
     }
 }
 

@@ -34,6 +34,14 @@ public:
     // Sends bytes as the device, all in one write where the queue allows.
     void Write(const std::vector<std::uint8_t>& bytes);
 
+    // Waits until bytes written have reached the program's side of the line (the kernel hands
+    // them over a moment after the write), or `timeout` has passed: a program that reads them at
+    // once leaves nothing to see, so the timeout is the longest such a wait lasts.
+    void WaitUntilDelivered(std::chrono::milliseconds timeout);
+
+    // Waits until the program has read every byte written, or `timeout` has passed; false then.
+    bool WaitUntilRead(std::chrono::milliseconds timeout) const;
+
     // Bytes the program sent: waits until `count` have arrived or `timeout` has passed, and
     // returns what came (fewer than `count` only on timeout).
     std::vector<std::uint8_t> ReadExactly(std::size_t count, std::chrono::milliseconds timeout);

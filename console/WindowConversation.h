@@ -1,0 +1,52 @@
+// The conversation with the acceptor as the main window runs it: the window's switches are its
+// inputs, the log and the port its outputs, and the window shows its view after every event.
+#pragma once
+
+#include "Conversation.h"
+
+#include <functional>
+
+class TForm1;
+class TTimer;
+
+class TWindowConversation : private TBillSwitches, private TConversationOutput {
+public:
+    explicit TWindowConversation(TForm1& Form);
+
+    TConversation& State() { return FConversation; }
+
+    // A batch from the receiver.
+    void Received(const std::uint8_t* Buffer, int Count);
+    // The receiver lost the device.
+    void DeviceLost();
+    // An operator's command: it acts once every byte already received has been handled.
+    void Act(const std::function<void(TConversation&)>& Command);
+    // Clear Credit: it acts on the window alone, so nothing needs handing over first.
+    void ClearCredit();
+    // Starts the conversation afresh, as the window starts, and shows it whole.
+    void Restart();
+
+private:
+    bool BillEnabled(int BillType) const override;
+    String BillCaption(int BillType) const override;
+    bool AcceptsAtOnce() const override;
+
+    void Log(const String& Line) override;
+    bool Send(const std::uint8_t* Bytes, std::size_t Count) override;
+    void RefuseBillValue(const EConvertError& Error) override;
+    void Note(const String& Text) override;
+
+    // Puts the conversation's view on the window, changing only what changed, and sets the
+    // timer for the conversation's next deadline.
+    void Show();
+    void ShowView(const TConversationView& View, bool Whole);
+    void ScheduleDeadline();
+    void DeadlineReached();
+
+    TForm1& FForm;
+    TConversation FConversation;
+    TConversationView FShown;
+    TTimer* FDeadlineTimer;
+    std::optional<TTime> FScheduled;
+    bool FActing = false; // the batches handed over now belong to an operator's command
+};
