@@ -1,5 +1,8 @@
-// The conversation's rules, event by event, against the log, the writes, the transaction state and
-// the view: what the acceptor sends, what the operator does, the line, the device and the time.
+// The conversation's rules that follow the acceptor rather than the screen, event by event, against
+// the log, the writes, the transaction state and the view: what a credit is worth, how an escrow
+// ends with its device, what a command does after the batch handed over before it, a line that
+// holds off, and a held escrow report's time. (What each code does on the real window is in
+// tests/handling.)
 #include "ConversationRig.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-enum class Command { Accept, Reject, Reset, Toggle, ClearCredit };
+enum class Command { Accept, Reject, Reset, Toggle };
 
 struct FromDevice {
     Bytes Sent;
@@ -38,7 +41,6 @@ const Operator Accept{Command::Accept, {}};
 const Operator Reject{Command::Reject, {}};
 const Operator Reset{Command::Reset, {}};
 const Operator Toggle{Command::Toggle, {}};
-const Operator ClearCredit{Command::ClearCredit, {}};
 const LineTakesBytes LineHeld{false};
 const LineTakesBytes LineFree{true};
 
@@ -78,91 +80,8 @@ Lines Repeat(const Lines& Group, int Times) {
     return lines;
 }
 
-const Prepare DisableBillTwo{[](TestSwitches& S) { S.Enabled[1] = false; }};
-const Prepare NoEscrow{[](TestSwitches& S) { S.NoEscrow = true; }};
-const After BillOneHeld{
-    .EscrowActive = 1, .DecisionPending = 1, .BillValue = 100, .Buttons = true, .Escrow = 100};
-
 // Bill types 1 and 2 are enabled; type k is worth 100 k.
 const Case Cases[] = {
-    // What the acceptor says is answered and shown.
-    {"EnabledBillWaitsForTheOperator",
-     {FromDevice{{0x81, 0x40}}},
-     {"Receive [0x81][0x00]"},
-     {},
-     BillOneHeld},
-    {"DisabledBillIsRejected",
-     {FromDevice{{0x81, 0x43}}},
-     {"Receive [0x81][0x03]", "Send      [0x0F]"},
-     {{0x0F}},
-     {.EscrowActive = 1}},
-    {"NoEscrowTakesAnEnabledBillAtOnce",
-     {NoEscrow, FromDevice{{0x81, 0x41}}},
-     {"Receive [0x81][0x01]", "Send      [0x02]"},
-     {{0x02}},
-     {.EscrowActive = 1, .BillValue = 200, .Escrow = 200}},
-    {"TypeByteIsAlsoACode",
-     {FromDevice{{0x81, 0x10}}},
-     {"Receive [0x81][0x00]", "Receive [0x10]"},
-     {},
-     {.EscrowActive = 1,
-      .DecisionPending = 1,
-      .BillValue = 100,
-      .CreditCount = 1,
-      .Total = 100,
-      .Count = 1}},
-    {"BytesThatAreNoCodesOnlyShowTheLink",
-     {FromDevice{{0x00, 0x12, 0x2A, 0x7F, 0xFF}}},
-     {},
-     {},
-     {}},
-    {"EscrowEndingClosesAnOpenEscrow",
-     {FromDevice{{0x81, 0x40}}, FromDevice{{0x29}}},
-     {"Receive [0x81][0x00]", "Receive [0x29]"},
-     {},
-     {.DecisionPending = 1, .BillValue = 100}},
-    {"AcceptedBillIsCredited",
-     {FromDevice{{0x81, 0x41}}, Accept, FromDevice{{0x10}}},
-     {"Receive [0x81][0x01]", "Send      [0x02]", "Receive [0x10]"},
-     {{0x02}},
-     {.BillValue = 200, .CreditCount = 1, .Total = 200, .Count = 1}},
-    {"OnlyTheFirstDecisionActs",
-     {FromDevice{{0x81, 0x40}}, Accept, Reject},
-     {"Receive [0x81][0x00]", "Send      [0x02]"},
-     {{0x02}},
-     {.BillValue = 100, .Buttons = true, .Escrow = 100}},
-    {"RejectKeepsTheEscrowOpen",
-     {FromDevice{{0x81, 0x41}}, Reject},
-     {"Receive [0x81][0x01]", "Send      [0x0F]"},
-     {{0x0F}},
-     {.EscrowActive = 1, .BillValue = 200, .Buttons = true, .Escrow = 200}},
-    {"ResetEndsTheDecisionAndBlanksTheEscrow",
-     {FromDevice{{0x81, 0x40}}, Reset, Accept},
-     {"Receive [0x81][0x00]", "Send      [0x30]"},
-     {{0x30}},
-     {.EscrowActive = 1, .BillValue = 100, .Buttons = true}},
-    {"ToggleAfterAPowerUpReport",
-     {FromDevice{{0x80}}, Toggle, Toggle},
-     {"Receive [0x80]", "Send      [0x02]", "Send [0x5E]", "Send [0x3E]"},
-     {{0x02}, {0x5E}, {0x3E}},
-     {.Toggle = TToggleState::EnableBA}},
-    {"ClearCreditBlanksOnlyTheCount",
-     {FromDevice{{0x81, 0x40, 0x10, 0x10}}, ClearCredit},
-     {"Receive [0x81][0x00]", "Receive [0x10]", "Receive [0x10]"},
-     {},
-     {.EscrowActive = 1, .DecisionPending = 1, .BillValue = 100, .CreditCount = 2, .Total = 200}},
-    {"TheTotalGoesOnFromItsEightDigits",
-     {Prepare{[](TestSwitches& S) { S.Captions[0] = "60000000"; }},
-      FromDevice{{0x81, 0x40, 0x10, 0x10}}},
-     {"Receive [0x81][0x00]", "Receive [0x10]", "Receive [0x10]"},
-     {},
-     {.EscrowActive = 1,
-      .DecisionPending = 1,
-      .BillValue = 60000000,
-      .CreditCount = 2,
-      .Total = 20000000,
-      .Count = 2}},
-
     // A credit is worth the bill that the acceptor last reported.
     {"CreditOfARejectedBillIsWorthThatBill",
      {FromDevice{{0x81, 0x40}}, Accept, FromDevice{{0x81, 0x45, 0x10}}},
@@ -316,8 +235,6 @@ protected:
             return Rig.Talk.Reset();
         case Command::Toggle:
             return Rig.Talk.Toggle();
-        case Command::ClearCredit:
-            return Rig.Talk.ClearCredit();
         }
     }
 

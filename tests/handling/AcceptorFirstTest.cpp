@@ -13,11 +13,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool ShowsLink(bool Linked) {
-    return Form1->Label2->Caption() == (Linked ? "Linking Now" : "No Link") &&
-           Form1->Label2->Color() == (Linked ? clGreen : clRed);
-}
-
 bool ButtonsEnabled() {
     return Form1->BitBtn6->Enabled() && Form1->BitBtn7->Enabled();
 }
@@ -28,13 +23,6 @@ bool ButtonsDisabled() {
 
 class AcceptorFirstTest : public ConsoleRig {
 protected:
-    bool ServeUntil(const std::function<bool()>& Done, std::chrono::milliseconds Bound) {
-        for (const auto deadline = Clock::now() + Bound; !Done(); Serve(5ms))
-            if (Clock::now() >= deadline)
-                return false;
-        return true;
-    }
-
     // A bill of type 1 (enabled, 100) waits for the operator.
     void HoldBillOne() {
         Device({0x81, 0x40});

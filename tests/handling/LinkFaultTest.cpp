@@ -17,21 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool ShowsLink(bool Linked) {
-    return Form1->Label2->Caption() == (Linked ? "Linking Now" : "No Link") &&
-           Form1->Label2->Color() == (Linked ? clGreen : clRed);
-}
-
-class LinkFaultTest : public ConsoleRig {
-protected:
-    // Serves the event loop until Done holds; false after Bound.
-    bool ServeUntil(const std::function<bool()>& Done, std::chrono::milliseconds Bound = 5s) {
-        for (const auto deadline = Clock::now() + Bound; !Done(); Serve(10ms))
-            if (Clock::now() >= deadline)
-                return false;
-        return true;
-    }
-};
+class LinkFaultTest : public ConsoleRig {};
 
 class HeldOffDeviceTest : public LinkFaultTest {
 protected:
@@ -105,7 +91,7 @@ TEST_F(ReplugTest, AHungUpDeviceShowsNoLinkUntilTheNextDeviceSpeaks) {
     ASSERT_TRUE(ShowsLink(true));
     Acceptor.HangUp();
     const auto lost = Clock::now();
-    ASSERT_TRUE(ServeUntil([] { return ShowsLink(false); }));
+    ASSERT_TRUE(ServeUntil([] { return ShowsLink(false); }, 5s));
     EXPECT_LT(Clock::now() - lost, 1s);
     EXPECT_EQ(Log().back(), "Receive [0x81]") << "the report that lost its device decides nothing";
     EXPECT_EQ(Talk().EscrowActive, 0);
@@ -113,11 +99,13 @@ TEST_F(ReplugTest, AHungUpDeviceShowsNoLinkUntilTheNextDeviceSpeaks) {
     // What the new device sends before the console has found it is not read: it keeps reporting.
     PtyFixture replugged;
     PointLinkAt(replugged.SlavePath());
-    EXPECT_TRUE(ServeUntil([&] {
-        replugged.Write({0x80});
-        Serve(100ms);
-        return ShowsLink(true);
-    }));
+    EXPECT_TRUE(ServeUntil(
+        [&] {
+            replugged.Write({0x80});
+            Serve(100ms);
+            return ShowsLink(true);
+        },
+        5s));
     Settle();
     EXPECT_FALSE(replugged.ReadAvailable(200ms).empty()) << "the new device was not answered";
 }

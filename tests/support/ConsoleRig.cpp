@@ -21,8 +21,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {} // namespace
-
 void ConsoleRig::SetUp() {
     PortHandle = 0;
     FFolder = std::make_unique<ConsoleFolder>("handling");
@@ -82,6 +80,22 @@ void ConsoleRig::Serve(std::chrono::milliseconds Time) {
     QEventLoop loop;
     QTimer::singleShot(Time, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool ConsoleRig::ServeUntil(const std::function<bool()>& Done, std::chrono::milliseconds Bound) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!Done()) {
+        if (waited.elapsed() >= Bound.count())
+            return false;
+        Serve(5ms);
+    }
+    return true;
+}
+
+bool ConsoleRig::ShowsLink(bool Linked) {
+    return Form1->Label2->Caption() == (Linked ? "Linking Now" : "No Link") &&
+           Form1->Label2->Color() == (Linked ? clGreen : clRed);
 }
 
 Lines ConsoleRig::Log() const {

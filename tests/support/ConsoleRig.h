@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ protected:
     void Settle();
     // Serves the window's event loop for the given time.
     void Serve(std::chrono::milliseconds Time);
+    // Serves the window's event loop until Done holds; false after Bound.
+    bool ServeUntil(const std::function<bool()>& Done, std::chrono::milliseconds Bound);
+    // The indicator reads green "Linking Now" (Linked) or red "No Link".
+    static bool ShowsLink(bool Linked);
 
     Lines Log() const;
     // The conversation that the window runs: the transaction state.

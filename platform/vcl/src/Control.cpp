@@ -1,3 +1,4 @@
+#include "RunGuarded.h"
 #include "WidgetSync.h"
 #include "vcl/Controls.h"
 #include "vcl/QtBridge.h"
@@ -211,13 +212,8 @@ void TControl::Repaint() {
 }
 
 void TControl::Click() {
-    if (!OnClick)
-        return;
-    try {
-        OnClick(this);
-    } catch (const std::exception& E) {
-        ShowHandlerException(E);
-    }
+    if (OnClick)
+        RunGuarded([this] { OnClick(this); });
 }
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
