@@ -131,6 +131,14 @@ const WayOut WaysOut[] = {
 
 class HeldLineWayOutTest : public SerialFaultTest, public testing::WithParamInterface<WayOut> {};
 
+// Answering one at a time, each after its own 200 ms bound, the batch would hold the program for a
+// minute. The sanitizers slow the program's own end several times over.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto WayOutBound = 3s;
+#else
+constexpr auto WayOutBound = 1s;
+#endif
+
 TEST_P(HeldLineWayOutTest, EndsWithinASecondWhileABatchOfAnswersIsHeld) {
     Console = std::make_unique<RunningConsole>(*Display,
                                                RunningConsole::Options{.Settings = "9600,n,8,1,x"});
@@ -140,7 +148,7 @@ TEST_P(HeldLineWayOutTest, EndsWithinASecondWhileABatchOfAnswersIsHeld) {
     std::this_thread::sleep_for(100ms); // the batch is being answered
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(GetParam().Take(*Console), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, WayOutBound);
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, HeldLineWayOutTest, testing::ValuesIn(WaysOut),
