@@ -1,0 +1,33 @@
+#include "JournalSchema.h"
+
+const char* const JournalSchemaSql = R"sql(
+CREATE TABLE IF NOT EXISTS session(
+    id INTEGER PRIMARY KEY,
+    started_us INTEGER NOT NULL,
+    ended_us INTEGER,
+    port TEXT NOT NULL,
+    settings TEXT NOT NULL,
+    version TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS entry(
+    seq INTEGER PRIMARY KEY,
+    session INTEGER NOT NULL REFERENCES session(id),
+    time_us INTEGER NOT NULL,
+    kind TEXT NOT NULL,
+    code INTEGER,
+    cause TEXT,
+    went_out INTEGER,
+    batch INTEGER,
+    position INTEGER,
+    bytes BLOB,
+    text TEXT
+);
+CREATE INDEX IF NOT EXISTS entry_by_session ON entry(session, seq);
+CREATE TABLE IF NOT EXISTS credit(
+    entry INTEGER PRIMARY KEY REFERENCES entry(seq),
+    count INTEGER NOT NULL,
+    bill_type INTEGER NOT NULL,
+    value INTEGER NOT NULL,
+    total INTEGER NOT NULL
+);
+)sql";
