@@ -41,13 +41,18 @@ TConversationView TConversation::View() const {
 }
 
 void TConversation::Received(const std::uint8_t* Buffer, int Count, TTime Now) {
-    FView.Linked = true;
+    // A held report that has waited too long expires before this batch is taken.
+    Advance(Now);
+    if (FRecord)
+        FRecord->Batch(Buffer, Count);
+    ShowLinked(true);
     // A type byte decides its escrow report and is then handled as a code of its own as well
     // (0x81 0x10 decides bill type 1 and credits): a held report's type byte is not skipped by
     // the loop below, nor is an inline one consumed there.
     if (Count > 0)
-        TakeHeldReport(Buffer[0], Now);
+        TakeHeldReport(Buffer[0]);
     for (int p = 0; p < Count; ++p) {
+        FPosition = p;
         if (Buffer[p] != WireCode::Escrow)
             HandleCode(Buffer[p]);
         else if (p + 1 < Count)
@@ -55,11 +60,25 @@ void TConversation::Received(const std::uint8_t* Buffer, int Count, TTime Now) {
         else
             HeldReportSince = Now;
     }
+    FPosition = -2;
     SendAnswers();
 }
 
+void TConversation::ShowLinked(bool Linked) {
+    if (FView.Linked == Linked)
+        return;
+    FView.Linked = Linked;
+    if (FRecord)
+        FRecord->Link(Linked);
+}
+
+void TConversation::Decided(int BillType, TConversationRecord::TDecision How) {
+    if (FRecord)
+        FRecord->Decision(BillType, How);
+}
+
 void TConversation::DeviceLost() {
-    FView.Linked = false;
+    ShowLinked(false);
     ExpireHeldReport();
     // A device that comes back holds no bill that this escrow was about.
     EndEscrow();
@@ -104,7 +123,10 @@ void TConversation::Credit() {
     CreditCount = NextCount(CreditCount);
     FView.CountShown = CreditCount;
     FView.EscrowShown = 0;
-    CreditTotal = AsShownOnTheCreditDisplay(CreditTotal + CreditedValue());
+    const std::int32_t value = CreditedValue();
+    CreditTotal = AsShownOnTheCreditDisplay(CreditTotal + value);
+    if (FRecord)
+        FRecord->Credit(CreditCount, EscrowBill.BillType, value, CreditTotal);
 }
 
 // The acceptor stacked the bill it last reported, whatever the operator's switches said of it.
@@ -150,22 +172,27 @@ void TConversation::DecideEscrow(std::uint8_t TypeByte) {
     EscrowActive = 1;
     const int billType = BillTypeOf(TypeByte);
     RecordBill(billType);
+    using TDecision = TConversationRecord::TDecision;
     if (!FSwitches->BillEnabled(billType)) {
+        Decided(billType, TDecision::Rejected);
         Answer(WireCode::Reject);
         return;
     }
     if (!EscrowBill.HasValue) {
         // Nothing is sent for this bill and its state stays as it was; the codes after this one
         // are still handled in order.
+        Decided(billType, TDecision::Refused);
         FOutput->RefuseBillValue(EConvertError(EscrowBill.Refusal));
         return;
     }
     BillValue = EscrowBill.Value;
     FView.EscrowShown = BillValue;
     if (FSwitches->AcceptsAtOnce()) {
+        Decided(billType, TDecision::Accepted);
         Answer(WireCode::Accept);
         return;
     }
+    Decided(billType, TDecision::Held);
     DecisionPending = 1;
     FView.DecisionButtons = true;
 }
@@ -181,13 +208,12 @@ void TConversation::RecordBill(int BillType) {
     }
 }
 
-// The first byte of a batch is the type byte of an escrow report held from the batch before,
-// unless that report has waited too long.
-void TConversation::TakeHeldReport(std::uint8_t FirstByte, TTime Now) {
-    Advance(Now);
+// The first byte of a batch is the type byte of an escrow report held from the batch before.
+void TConversation::TakeHeldReport(std::uint8_t FirstByte) {
     if (!HeldReportSince)
         return;
     HeldReportSince.reset();
+    FPosition = -1;
     DecideEscrow(FirstByte);
 }
 
@@ -197,6 +223,8 @@ void TConversation::ExpireHeldReport() {
         return;
     HeldReportSince.reset();
     FOutput->Log(ReceiveLine(WireCode::Escrow));
+    if (FRecord)
+        FRecord->HeldReportExpired();
 }
 
 void TConversation::Accept() {
@@ -205,8 +233,10 @@ void TConversation::Accept() {
     DecisionPending = 0;
     const std::int32_t wasActive = EscrowActive;
     EscrowActive = 0;
-    if (SendNow(WireCode::Accept))
+    if (SendNow(WireCode::Accept, TConversationRecord::TSendCause::Accept)) {
+        Decided(EscrowBill.BillType, TConversationRecord::TDecision::OperatorAccepted);
         return;
+    }
     DecisionPending = 1;
     EscrowActive = wasActive;
 }
@@ -215,7 +245,9 @@ void TConversation::Reject() {
     if (!DecisionOpen())
         return;
     DecisionPending = 0;
-    if (!SendNow(WireCode::Reject))
+    if (SendNow(WireCode::Reject, TConversationRecord::TSendCause::Reject))
+        Decided(EscrowBill.BillType, TConversationRecord::TDecision::OperatorRejected);
+    else
         DecisionPending = 1;
 }
 
@@ -226,7 +258,7 @@ void TConversation::Reset() {
     const std::int32_t wasShown = FView.EscrowShown;
     if (EscrowActive == 1)
         FView.EscrowShown = 0;
-    if (SendNow(WireCode::Reset))
+    if (SendNow(WireCode::Reset, TConversationRecord::TSendCause::Reset))
         return;
     // The acceptor did not get the reset: it still holds what it held.
     DecisionPending = wasPending;
@@ -237,10 +269,10 @@ void TConversation::Toggle() {
     // The caption decides: exactly "Disable BA" disables, anything else enables.
     if (ToggleState == TToggleState::DisableBA) {
         ToggleState = TToggleState::EnableBA;
-        SendNow(WireCode::Disable);
+        SendNow(WireCode::Disable, TConversationRecord::TSendCause::Toggle);
     } else {
         ToggleState = TToggleState::DisableBA;
-        SendNow(WireCode::Enable);
+        SendNow(WireCode::Enable, TConversationRecord::TSendCause::Toggle);
     }
 }
 
@@ -250,19 +282,27 @@ void TConversation::ClearCredit() {
 
 void TConversation::Answer(std::uint8_t Code) {
     FAnswers.push_back(Code);
+    if (FRecord)
+        FAnswered.push_back(FPosition);
     FOutput->Log(SendLine(Code));
 }
 
 void TConversation::SendAnswers() {
     if (FAnswers.empty())
         return;
-    Transmit(FAnswers.data(), FAnswers.size());
+    const bool sent = Transmit(FAnswers.data(), FAnswers.size());
+    if (FRecord)
+        for (std::size_t i = 0; i < FAnswers.size(); ++i)
+            FRecord->Sent(FAnswers[i], TConversationRecord::TSendCause::Answer, FAnswered[i], sent);
     FAnswers.clear();
+    FAnswered.clear();
 }
 
-bool TConversation::SendNow(std::uint8_t Code) {
+bool TConversation::SendNow(std::uint8_t Code, TConversationRecord::TSendCause Cause) {
     const bool sent = Transmit(&Code, 1);
     FOutput->Log(SendLine(Code));
+    if (FRecord)
+        FRecord->Sent(Code, Cause, -2, sent);
     return sent;
 }
 
@@ -274,6 +314,6 @@ bool TConversation::Transmit(const std::uint8_t* Bytes, std::size_t Count) {
     if (!FLineHeld && FOutput->Send(Bytes, Count))
         return true;
     FLineHeld = true;
-    FView.Linked = false;
+    ShowLinked(false);
     return false;
 }

@@ -48,6 +48,29 @@ public:
     virtual void Note(const String& Text) = 0;
 };
 
+// Where a record of the conversation goes besides the log, event by event as it happens.
+class TConversationRecord {
+public:
+    enum class TSendCause { Answer, Accept, Reject, Reset, Toggle };
+    enum class TDecision { Accepted, Rejected, Held, Refused, OperatorAccepted, OperatorRejected };
+
+    virtual ~TConversationRecord() = default;
+    // A batch as received, before any of its codes is handled.
+    virtual void Batch(const std::uint8_t* Bytes, int Count) = 0;
+    // A byte sent. An answer names the position in the last batch of the code it answers (-1:
+    // the escrow report held over from the batch before); a command's byte has Position -2.
+    virtual void Sent(std::uint8_t Code, TSendCause Cause, int Position, bool WentOut) = 0;
+    // An escrow report whose type byte never came ("Receive [0x81]").
+    virtual void HeldReportExpired() = 0;
+    // How an escrow report of BillType was decided, or how the operator decided it.
+    virtual void Decision(int BillType, TDecision How) = 0;
+    // A bill credited: the count, the bill last reported (0: none), its value and the total.
+    virtual void Credit(std::int32_t Count, int BillType, std::int32_t Value,
+                        std::int64_t Total) = 0;
+    // The link shown as lost, or back.
+    virtual void Link(bool Linked) = 0;
+};
+
 // What the window shows of the conversation.
 struct TConversationView {
     bool Linked = false;          // the indicator: green "Linking Now", else red "No Link"
@@ -75,6 +98,9 @@ public:
     static constexpr std::chrono::milliseconds TypeByteBound{750};
 
     TConversation(const TBillSwitches& Switches, TConversationOutput& Output);
+
+    // Events go to Record as well, from now on; nullptr for none.
+    void SetRecord(TConversationRecord* Record) { FRecord = Record; }
 
     // A new unit of work (a batch from the receiver, an operator's command): a line that held
     // off the last send is tried again.
@@ -118,7 +144,7 @@ private:
     void EscrowEnding(std::uint8_t Code);
     void PowerUpReport(std::uint8_t Code);
     void DecideEscrow(std::uint8_t TypeByte);
-    void TakeHeldReport(std::uint8_t FirstByte, TTime Now);
+    void TakeHeldReport(std::uint8_t FirstByte);
     void ExpireHeldReport();
     void RecordBill(int BillType);
     std::int32_t CreditedValue();
@@ -128,12 +154,19 @@ private:
     void Answer(std::uint8_t Code);
     void SendAnswers();
     // A command's byte: sent and logged now; false when it did not go out.
-    bool SendNow(std::uint8_t Code);
+    bool SendNow(std::uint8_t Code, TConversationRecord::TSendCause Cause);
     bool Transmit(const std::uint8_t* Bytes, std::size_t Count);
+
+    void ShowLinked(bool Linked);
+    void Decided(int BillType, TConversationRecord::TDecision How);
 
     const TBillSwitches* FSwitches;
     TConversationOutput* FOutput;
+    TConversationRecord* FRecord = nullptr;
     TConversationView FView;
+    // The answers of the batch being handled, and the positions of the codes they answer.
     std::vector<std::uint8_t> FAnswers;
+    std::vector<int> FAnswered;
+    int FPosition = -2;     // of the code being handled in the batch, -1 for a held report's byte
     bool FLineHeld = false; // a send of this unit did not go out
 };

@@ -13,6 +13,42 @@ bool RecordingOutput::Send(const std::uint8_t* Bytes, std::size_t Count) {
     return LineTakesBytes;
 }
 
+namespace {
+
+std::string Hex(unsigned Byte) {
+    const char* digits = "0123456789ABCDEF";
+    return {digits[Byte >> 4], digits[Byte & 0x0F]};
+}
+
+} // namespace
+
+void RecordingRecord::Batch(const std::uint8_t* Bytes, int Count) {
+    std::string event = "batch";
+    for (int i = 0; i < Count; ++i)
+        event += " " + Hex(Bytes[i]);
+    Events.push_back(event);
+}
+
+void RecordingRecord::Sent(std::uint8_t Code, TSendCause Cause, int Position, bool WentOut) {
+    const char* causes[] = {"answer", "accept", "reject", "reset", "toggle"};
+    std::string event = "sent " + Hex(Code) + " " + causes[static_cast<int>(Cause)];
+    if (Position != -2)
+        event += " at " + std::to_string(Position);
+    Events.push_back(event + (WentOut ? " out" : " held"));
+}
+
+void RecordingRecord::Decision(int BillType, TDecision How) {
+    const char* hows[] = {"accepted", "rejected",          "held",
+                          "refused",  "operator accepted", "operator rejected"};
+    Events.push_back("decision " + std::to_string(BillType) + " " + hows[static_cast<int>(How)]);
+}
+
+void RecordingRecord::Credit(std::int32_t Count, int BillType, std::int32_t Value,
+                             std::int64_t Total) {
+    Events.push_back("credit " + std::to_string(Count) + " type " + std::to_string(BillType) +
+                     " value " + std::to_string(Value) + " total " + std::to_string(Total));
+}
+
 ConversationRig::ConversationRig() : Talk(Switches, Output), Now(TClock::now()) {}
 
 void ConversationRig::Receive(const Bytes& Batch) {

@@ -41,6 +41,19 @@ public:
     Lines Notes;
 };
 
+// Every event of the record as a line of text, e.g. "sent 02 answer at 3 out".
+class RecordingRecord : public TConversationRecord {
+public:
+    void Batch(const std::uint8_t* Bytes, int Count) override;
+    void Sent(std::uint8_t Code, TSendCause Cause, int Position, bool WentOut) override;
+    void HeldReportExpired() override { Events.push_back("expired"); }
+    void Decision(int BillType, TDecision How) override;
+    void Credit(std::int32_t Count, int BillType, std::int32_t Value, std::int64_t Total) override;
+    void Link(bool Linked) override { Events.push_back(Linked ? "link back" : "link lost"); }
+
+    Lines Events;
+};
+
 // The conversation and its clock: Now() starts at an arbitrary point and moves only when a test
 // moves it.
 struct ConversationRig {

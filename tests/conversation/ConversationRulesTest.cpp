@@ -290,3 +290,38 @@ TEST(ConversationRefusalTest, EnabledBillWhoseCaptionIsNoNumberIsToldAndTheBatch
 }
 
 } // namespace
+
+namespace {
+
+TEST(ConversationRecordTest, TellsEveryEventInTheOrderItHappens) {
+    ConversationRig rig;
+    RecordingRecord record;
+    rig.Talk.SetRecord(&record);
+    rig.Switches.NoEscrow = true;
+    rig.Receive({0x80, 0x2F, 0x81}); // the 0x81 waits for its type byte
+    rig.After(100ms);
+    rig.Receive({0x41, 0x10, 0x81, 0x45});
+    rig.Output.LineTakesBytes = false;
+    rig.Talk.BeginUnit();
+    rig.Talk.Reset();
+    rig.Receive({0x81});
+    rig.After(750ms);
+    EXPECT_EQ(record.Events, (Lines{
+                                 "batch 80 2F 81",
+                                 "link back",
+                                 "sent 02 answer at 0 out",
+                                 "batch 41 10 81 45",
+                                 "decision 2 accepted",
+                                 "credit 1 type 2 value 200 total 200",
+                                 "decision 6 rejected",
+                                 "sent 02 answer at -1 out",
+                                 "sent 0F answer at 2 out",
+                                 "link lost",
+                                 "sent 30 reset held",
+                                 "batch 81",
+                                 "link back",
+                                 "expired",
+                             }));
+}
+
+} // namespace

@@ -86,6 +86,27 @@ TEST_F(ThreadTest, SynchronizeRunsOnTheWindowThreadAndWaitsForTheCall) {
     EXPECT_TRUE(sawEffectAfterReturn);
 }
 
+TEST_F(ThreadTest, QueuedCallsRunOnTheWindowThreadInOrderWithoutTheCallerWaiting) {
+    QThread* windowThread = QThread::currentThread();
+    std::vector<int> ran; // the window's thread only
+    std::atomic<bool> allOnWindowThread{true};
+    Worker worker(true, [&](Worker&) {
+        for (int call = 1; call <= 3; ++call)
+            TThread::Queue([&, call] {
+                allOnWindowThread = allOnWindowThread && QThread::currentThread() == windowThread;
+                ran.push_back(call);
+            });
+    });
+    worker.Start();
+    // The worker finishes without the window's thread having served anything.
+    while (!worker.Finished)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(ran.empty());
+    ASSERT_TRUE(ServeUntil([&] { return ran.size() == 3; }));
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(allOnWindowThread);
+}
+
 TEST_F(ThreadTest, ACreatedThreadStartsOnlyOnceTheEventLoopRuns) {
     std::atomic<bool> ran{false};
     Worker worker(false, [&](Worker&) { ran = true; });

@@ -35,6 +35,7 @@ std::condition_variable handOffQueued;
 // calls would hide the ordering inside an uninstrumented library).
 struct HandOff {
     const std::function<void()>* Method = nullptr;
+    std::function<void()> Owned; // a queued call's own method, which nobody waits for
     bool Started = false;
     bool Done = false;
 };
@@ -211,6 +212,21 @@ bool TThread::Synchronize(const std::function<void()>& Method) {
     handOffDone.wait(wait,
                      [&] { return handOff->Done || (applicationEnding && !handOff->Started); });
     return handOff->Done;
+}
+
+void TThread::Queue(std::function<void()> Method) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || ApplicationEnding() || wakerApplication != app)
+        return;
+    auto handOff = std::make_shared<HandOff>();
+    handOff->Owned = std::move(Method);
+    handOff->Method = &handOff->Owned;
+    {
+        std::lock_guard<std::mutex> guard(handOffLock);
+        pendingHandOffs.push_back(handOff);
+    }
+    handOffQueued.notify_all();
+    waker->Wake();
 }
 
 // The calls it runs leave the queue, so the eventfd's count may then exceed what is queued; the

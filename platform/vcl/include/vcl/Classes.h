@@ -105,6 +105,12 @@ public:
     // way on the window's thread and does not reach the caller.
     static bool Synchronize(const std::function<void()>& Method);
 
+    // Runs Method on the window's thread once its event loop gets to it, in order with the calls
+    // handed over by Synchronize, and returns at once without waiting for it. Dropped once the
+    // application is ending, or when no thread of the layer was made for this application (no
+    // hand-off could reach it). An exception that leaves Method is shown the platform's way.
+    static void Queue(std::function<void()> Method);
+
     // Called on the window's thread (in an event handler): runs the calls that other threads hand
     // over, in their order and each as the event loop would, until Done() holds or Bound has
     // passed, and sleeps in between. Nothing else is delivered meanwhile: no clicks, no timers, no
