@@ -2,12 +2,14 @@
 //
 // A TJournal opens (or creates) the file, starts a session in it and writes every entry it is
 // given from a thread of its own, so that the caller never waits on the disk: Add() only queues.
-// The transaction that holds a credit is committed and synced within 100 ms of the Add(); any
-// other entry within 1 s. SQLite in WAL mode with synchronous FULL keeps the file whole through a
-// kill or a power cut: what was committed stays, the rest is lost, the file stays readable.
+// The writer gathers what comes into one transaction: committed at once when it holds a credit
+// (synced within 100 ms of the Add()) or a Flush() waits, else 250 ms after its first entry came
+// (within 1 s), so that a flood costs one sync a quarter second. SQLite in WAL mode with
+// synchronous FULL keeps the file whole through a kill or a power cut: what was committed stays,
+// the rest is lost, the file stays readable.
 //
 // A journal that cannot be opened or written (no such folder, a read-only one, a full disk, a
-// file that is no journal, another program holding its lock for longer than a few seconds) stops
+// file that is no journal, another program holding its lock for longer than 3 seconds) stops
 // writing and reports that once, with the path and the reason, through the failure callback, on
 // the writer's thread; entries added after that are dropped. Several consoles may write to one
 // file at the same time, each in a session of its own.
@@ -41,6 +43,8 @@ public:
     TJournal(const TJournal&) = delete;
     TJournal& operator=(const TJournal&) = delete;
 
+    // Only queues: no disk and no SQLite on the caller's thread. The queue has no cap; the writer
+    // takes all of it at once, so a flood the disk cannot follow grows it instead of being cut.
     void Add(TJournalEntry Entry);
     // Waits until every entry added so far is committed and synced, or the journal has failed;
     // for tests and for the end of the program.

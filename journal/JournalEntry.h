@@ -10,7 +10,7 @@ struct TJournalEntry {
     enum class TKind { Batch, Sent, Expired, Decision, Action, Link, Message, Credit };
 
     TKind Kind = TKind::Batch;
-    std::int64_t TimeUs = 0; // microseconds since 1970-01-01 UTC
+    std::int64_t TimeUs = 0;         // microseconds since 1970-01-01 UTC
     std::vector<std::uint8_t> Bytes; // Batch
     int Code = -1;                   // Sent: the byte; Decision: the bill type
     std::string Cause;               // Sent, Decision, Action, Link
@@ -18,7 +18,7 @@ struct TJournalEntry {
     // Sent as an answer: the position in the last Batch entry of the code answered (-1: the
     // escrow report held over from the batch before); -2 for a byte that answers no batch.
     int Position = -2;
-    std::string Text;                // Action (Readme), Message
+    std::string Text; // Action (Readme), Message
     // Credit
     std::int32_t Count = 0;
     int BillType = 0;

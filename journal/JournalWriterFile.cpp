@@ -1,0 +1,228 @@
+#include "JournalWriterFile.h"
+
+#include "JournalSchema.h"
+
+#include <sqlite3.h>
+
+#include <string_view>
+
+namespace {
+
+const char* KindName(TJournalEntry::TKind Kind) {
+    static constexpr const char* Names[] = {"batch",  "sent", "expired", "decision",
+                                            "action", "link", "message", "credit"};
+    return Names[static_cast<int>(Kind)];
+}
+
+} // namespace
+
+// One prepared statement, reused: Run() steps it once and resets it with its bindings cleared,
+// so a column left unbound is NULL.
+class TJournalWriterFile::TStatement {
+public:
+    TStatement(const TJournalWriterFile& File, const char* Sql) : FFile(File) {
+        FFile.Check(sqlite3_prepare_v3(FFile.FDb, Sql, -1, SQLITE_PREPARE_PERSISTENT, &FStatement,
+                                       nullptr));
+    }
+    ~TStatement() { sqlite3_finalize(FStatement); }
+    TStatement(const TStatement&) = delete;
+    TStatement& operator=(const TStatement&) = delete;
+
+    void Bind(int Index, std::int64_t Value) {
+        FFile.Check(sqlite3_bind_int64(FStatement, Index, Value));
+    }
+    // The text must outlive Run().
+    void Bind(int Index, std::string_view Text) {
+        FFile.Check(sqlite3_bind_text(FStatement, Index, Text.data(), static_cast<int>(Text.size()),
+                                      SQLITE_STATIC));
+    }
+    void Bind(int Index, const std::vector<std::uint8_t>& Bytes) {
+        // A pointer that is never null, so that no bytes are an empty blob rather than NULL.
+        static const std::uint8_t None = 0;
+        FFile.Check(sqlite3_bind_blob(FStatement, Index, Bytes.empty() ? &None : Bytes.data(),
+                                      static_cast<int>(Bytes.size()), SQLITE_STATIC));
+    }
+    void Run() {
+        const int Result = sqlite3_step(FStatement);
+        sqlite3_reset(FStatement);
+        sqlite3_clear_bindings(FStatement);
+        if (Result != SQLITE_DONE)
+            FFile.Check(Result);
+    }
+
+private:
+    const TJournalWriterFile& FFile;
+    sqlite3_stmt* FStatement = nullptr;
+};
+
+TJournalWriterFile::TJournalWriterFile(const std::string& Path, int BusyTimeoutMs)
+    : FBusyTimeoutMs(BusyTimeoutMs) {
+    const int Opened =
+        sqlite3_open_v2(Path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    try {
+        Check(Opened);
+        Check(sqlite3_busy_timeout(FDb, BusyTimeoutMs));
+        MakeJournal();
+        FInsertEntry = std::make_unique<TStatement>(
+            *this, "INSERT INTO entry(session, time_us, kind, code, cause, went_out, batch, "
+                   "position, bytes, text) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+        FInsertCredit = std::make_unique<TStatement>(
+            *this, "INSERT INTO credit(entry, count, bill_type, value, total) "
+                   "VALUES(?1, ?2, ?3, ?4, ?5)");
+    } catch (...) {
+        sqlite3_close_v2(FDb);
+        throw;
+    }
+}
+
+TJournalWriterFile::~TJournalWriterFile() {
+    FInsertEntry.reset();
+    FInsertCredit.reset();
+    sqlite3_close_v2(FDb);
+}
+
+void TJournalWriterFile::Check(int Result) const {
+    if (Result != SQLITE_OK && Result != SQLITE_ROW && Result != SQLITE_DONE)
+        throw TJournalFailure(FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(Result));
+}
+
+void TJournalWriterFile::Execute(const char* Sql) const {
+    Check(sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr));
+}
+
+std::int64_t TJournalWriterFile::QueryInteger(const char* Sql) const {
+    sqlite3_stmt* Statement = nullptr;
+    Check(sqlite3_prepare_v2(FDb, Sql, -1, &Statement, nullptr));
+    const int Result = sqlite3_step(Statement);
+    const std::int64_t Value = Result == SQLITE_ROW ? sqlite3_column_int64(Statement, 0) : 0;
+    sqlite3_finalize(Statement);
+    Check(Result);
+    return Value;
+}
+
+// Switching a new file to WAL mode fails at once, without the busy handler, while another
+// console opens the same new file; it is tried again for as long as the busy timeout.
+void TJournalWriterFile::KeepInWalMode() const {
+    int Result = SQLITE_BUSY;
+    for (int Waited = 0; Result == SQLITE_BUSY && Waited <= FBusyTimeoutMs; Waited += 10) {
+        Result = sqlite3_exec(FDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (Result == SQLITE_BUSY)
+            sqlite3_sleep(10);
+    }
+    Check(Result);
+}
+
+// Reads before it writes, so that a database of another program is left as it was. The reads
+// share one transaction: another console that makes the journal meanwhile is seen whole or not.
+void TJournalWriterFile::MakeJournal() const {
+    Execute("BEGIN");
+    const std::int64_t Application = QueryInteger("PRAGMA application_id");
+    const std::int64_t Version = QueryInteger("PRAGMA user_version");
+    const bool Fresh =
+        Application == 0 && Version == 0 && QueryInteger("SELECT count(*) FROM sqlite_schema") == 0;
+    Execute("COMMIT");
+    if (!Fresh && (Application != JournalApplicationId || Version > JournalSchemaVersion))
+        throw TJournalFailure("file is not a journal");
+    KeepInWalMode();
+    if (QueryInteger("SELECT journal_mode = 'wal' FROM pragma_journal_mode") == 0)
+        throw TJournalFailure("the journal cannot be kept in WAL mode");
+    Execute("PRAGMA synchronous=FULL");
+    if (Version == JournalSchemaVersion)
+        return;
+    // Two consoles that start on a new file at once both get here; the tables are made if
+    // missing, so the second one changes nothing.
+    Execute("BEGIN IMMEDIATE");
+    Execute(JournalSchemaSql);
+    Execute(("PRAGMA application_id=" + std::to_string(JournalApplicationId) +
+             ";PRAGMA user_version=" + std::to_string(JournalSchemaVersion) + ";COMMIT")
+                .c_str());
+}
+
+void TJournalWriterFile::BeginSession(std::int64_t StartedUs, const TJournalSession& Session) {
+    TStatement Insert(*this, "INSERT INTO session(started_us, port, settings, version) "
+                             "VALUES(?1, ?2, ?3, ?4)");
+    Insert.Bind(1, StartedUs);
+    Insert.Bind(2, Session.Port);
+    Insert.Bind(3, Session.Settings);
+    Insert.Bind(4, Session.Version);
+    Begin();
+    Insert.Run();
+    FSession = sqlite3_last_insert_rowid(FDb);
+    Commit();
+}
+
+void TJournalWriterFile::EndSession(std::int64_t EndedUs) {
+    TStatement Update(*this, "UPDATE session SET ended_us = ?1 WHERE id = ?2");
+    Update.Bind(1, EndedUs);
+    Update.Bind(2, FSession);
+    Begin();
+    Update.Run();
+    Commit();
+}
+
+// IMMEDIATE takes the write lock at once (waiting for another console's commit within the busy
+// timeout), so a transaction never has to give way half-written.
+void TJournalWriterFile::Begin() {
+    Execute("BEGIN IMMEDIATE");
+}
+
+void TJournalWriterFile::Commit() {
+    Execute("COMMIT");
+}
+
+void TJournalWriterFile::BindColumns(const TJournalEntry& Entry) {
+    using TKind = TJournalEntry::TKind;
+    TStatement& Insert = *FInsertEntry;
+    switch (Entry.Kind) {
+    case TKind::Batch:
+        Insert.Bind(9, Entry.Bytes);
+        break;
+    case TKind::Sent:
+        Insert.Bind(4, Entry.Code);
+        Insert.Bind(5, Entry.Cause);
+        Insert.Bind(6, Entry.WentOut ? 1 : 0);
+        if (Entry.Position >= -1) {
+            if (FLastBatch != 0)
+                Insert.Bind(7, FLastBatch);
+            Insert.Bind(8, Entry.Position);
+        }
+        break;
+    case TKind::Decision:
+        Insert.Bind(4, Entry.Code);
+        Insert.Bind(5, Entry.Cause);
+        break;
+    case TKind::Action:
+        Insert.Bind(5, Entry.Cause);
+        if (!Entry.Text.empty())
+            Insert.Bind(10, Entry.Text);
+        break;
+    case TKind::Link:
+        Insert.Bind(5, Entry.Cause);
+        break;
+    case TKind::Message:
+        Insert.Bind(10, Entry.Text);
+        break;
+    case TKind::Expired:
+    case TKind::Credit:
+        break;
+    }
+}
+
+void TJournalWriterFile::Write(const TJournalEntry& Entry) {
+    FInsertEntry->Bind(1, FSession);
+    FInsertEntry->Bind(2, Entry.TimeUs);
+    FInsertEntry->Bind(3, KindName(Entry.Kind));
+    BindColumns(Entry);
+    FInsertEntry->Run();
+    const std::int64_t Seq = sqlite3_last_insert_rowid(FDb);
+    if (Entry.Kind == TJournalEntry::TKind::Batch)
+        FLastBatch = Seq;
+    if (Entry.Kind != TJournalEntry::TKind::Credit)
+        return;
+    FInsertCredit->Bind(1, Seq);
+    FInsertCredit->Bind(2, Entry.Count);
+    FInsertCredit->Bind(3, Entry.BillType);
+    FInsertCredit->Bind(4, Entry.Value);
+    FInsertCredit->Bind(5, Entry.Total);
+    FInsertCredit->Run();
+}

@@ -1,0 +1,28 @@
+// A console's journal in a process of its own, for the test that kills it: a session in the file
+// named by the argument, a batch, its answer and a credit, then a batch a millisecond (so that the
+// writer is busy when the kill comes) until it is killed.
+#include "WriterEntries.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+int main(int Count, char** Arguments) {
+    if (Count != 2)
+        return 2;
+    TJournal Journal(Arguments[1], TestSession,
+                     [](const std::string& Path, const std::string& Reason) {
+                         std::fprintf(stderr, "%s: %s\n", Path.c_str(), Reason.c_str());
+                         std::_Exit(3);
+                     });
+    Journal.Add(BatchEntry(1, {0x81, 0x22}));
+    Journal.Add(SentEntry(2, 0x02, "answer", true, 0));
+    Journal.Add(CreditEntry(3, 1, 2, 10, 10));
+    std::printf("credit added\n");
+    std::fflush(stdout);
+    for (std::int64_t Time = 4;; ++Time) {
+        Journal.Add(BatchEntry(Time, {0x80}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}

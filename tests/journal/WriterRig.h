@@ -1,0 +1,38 @@
+// What the writer's tests share: a folder of the test's own for journal files, the journal's rows
+// read back through a connection of the test's own, and a failure callback that fails the test.
+#pragma once
+
+#include "Journal.h"
+#include "WriterEntries.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A new empty folder under the temporary folder, gone with the object.
+class WriterFolder {
+public:
+    WriterFolder();
+    ~WriterFolder();
+    WriterFolder(const WriterFolder&) = delete;
+    WriterFolder& operator=(const WriterFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return FPath; }
+    std::string File(const std::string& Name) const { return (FPath / Name).string(); }
+
+private:
+    std::filesystem::path FPath;
+};
+
+// One row of a query's result, each column as text, NULL as "NULL".
+using Row = std::vector<std::string>;
+
+// Runs Sql on the database File through a read-only connection of its own; throws
+// std::runtime_error with SQLite's message when it cannot.
+std::vector<Row> ReadRows(const std::string& File, const std::string& Sql);
+// The first column of the first row of Sql as a number.
+std::int64_t ReadNumber(const std::string& File, const std::string& Sql);
+
+// For the journals that must not fail: a report fails the test.
+TJournal::TFailure NoFailureExpected();
