@@ -1,9 +1,11 @@
 // The memo as a log: a bounded store of lines, a view whose cost does not grow with the length of a
-// line, and the context menu every text view on the desktop has.
+// line, the context menu every text view on the desktop has, and its entry that saves the log.
 #include "GuiTest.h"
 #include "MemoLines.h"
 #include "MemoView.h"
+#include "MessageBoxRecorder.h"
 
+#include "vcl/Classes.h"
 #include "vcl/QtBridge.h"
 #include "vcl/StdCtrls.h"
 
@@ -12,14 +14,20 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -84,6 +92,25 @@ protected:
     static TMemoView* View(TMemo* Memo) { return static_cast<TMemoView*>(Memo->Widget()); }
 
     static QImage Shown(TMemo* Memo) { return View(Memo)->viewport()->grab().toImage(); }
+
+    // The memo's context menu, opened as a right click opens it.
+    static QMenu* OpenMenu(TMemo* Memo) {
+        QWidget* viewport = View(Memo)->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10),
+                                viewport->mapToGlobal(QPoint(20, 10)));
+        QApplication::sendEvent(viewport, &event);
+        auto* menu = View(Memo)->findChild<QMenu*>();
+        EXPECT_TRUE(menu && menu->isVisible()) << "the menu is shown";
+        return menu;
+    }
+
+    static QAction* ActionOf(QMenu* Menu, const QString& Text) {
+        for (QAction* each : Menu->actions())
+            if (each->text() == Text)
+                return each;
+        ADD_FAILURE() << "no " << Text.toStdString();
+        return nullptr;
+    }
 
     static QString Copied(TMemo* Memo) {
         QApplication::clipboard()->clear();
@@ -163,39 +190,195 @@ TEST_F(MemoTest, ContextMenuCopiesAndSelectsAll) {
     for (const char* line : {"Receive [0x80]", "Send      [0x02]"})
         memo->Lines()->Add(line);
     LetViewsCatchUp();
-    QWidget* viewport = View(memo)->viewport();
-    const auto openMenu = [&] {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10),
-                                viewport->mapToGlobal(QPoint(20, 10)));
-        QApplication::sendEvent(viewport, &event);
-        auto* menu = View(memo)->findChild<QMenu*>();
-        EXPECT_TRUE(menu && menu->isVisible()) << "the menu is shown";
-        return menu;
-    };
-    const auto action = [](QMenu* Menu, const QString& Text) -> QAction* {
-        for (QAction* each : Menu->actions())
-            if (each->text() == Text)
-                return each;
-        ADD_FAILURE() << "no " << Text.toStdString();
-        return nullptr;
-    };
 
-    QMenu* menu = openMenu();
+    QMenu* menu = OpenMenu(memo);
     ASSERT_NE(menu, nullptr);
-    QAction* copy = action(menu, "Copy");
-    QAction* selectAll = action(menu, "Select All");
+    QAction* copy = ActionOf(menu, "Copy");
+    QAction* selectAll = ActionOf(menu, "Select All");
     ASSERT_TRUE(copy && selectAll);
     EXPECT_FALSE(copy->isEnabled()) << "nothing to copy yet";
     EXPECT_TRUE(selectAll->isEnabled());
     selectAll->trigger();
     menu->close();
 
-    openMenu();
+    OpenMenu(memo);
     EXPECT_TRUE(copy->isEnabled());
     QApplication::clipboard()->clear();
     copy->trigger();
     menu->close();
     EXPECT_EQ(QApplication::clipboard()->text(), "Receive [0x80]\nSend      [0x02]");
+}
+
+// The entries the menu shows, a separator as "-".
+QStringList ShownEntries(QMenu* Menu) {
+    QStringList entries;
+    for (QAction* each : Menu->actions())
+        if (each->isVisible())
+            entries << (each->isSeparator() ? "-" : each->text());
+    return entries;
+}
+
+TEST_F(MemoTest, ContextMenuOffersToSaveOnlyWithASaveAsCaption) {
+    TMemo* memo = ShownMemo(ssVertical);
+    EXPECT_EQ(memo->SaveAsCaption(), "");
+    const QStringList plain{"Copy", "Select All"};
+    QMenu* menu = OpenMenu(memo);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ShownEntries(menu), plain);
+    menu->close();
+
+    memo->SetSaveAsCaption("Save Log As...");
+    EXPECT_EQ(memo->SaveAsCaption(), "Save Log As...");
+    OpenMenu(memo);
+    EXPECT_EQ(ShownEntries(menu), (plain + QStringList{"-", "Save Log As..."}));
+    menu->close();
+
+    memo->SetSaveAsCaption("");
+    OpenMenu(memo);
+    EXPECT_EQ(ShownEntries(menu), plain);
+    menu->close();
+}
+
+// Answers the file dialog that the code under test opens, once it shows, as Answer says, and
+// keeps its title. Answer tells whether it has answered; until it has, it is asked again a few
+// milliseconds later, while the dialog's loop goes on.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(std::function<bool(QFileDialog&)> Answer)
+        : FAnswer(std::move(Answer)) {
+        FTimer.setInterval(5);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { AnswerShownDialog(); });
+        FTimer.start();
+    }
+
+    bool Answered() const { return FAnswered; }
+    const QString& Title() const { return FTitle; }
+
+private:
+    void AnswerShownDialog() {
+        for (QWidget* each : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(each); dialog && dialog->isVisible()) {
+                FTitle = dialog->windowTitle();
+                FAnswered = FAnswer(*dialog);
+                if (FAnswered)
+                    FTimer.stop();
+                return;
+            }
+    }
+
+    std::function<bool(QFileDialog&)> FAnswer;
+    QTimer FTimer;
+    bool FAnswered = false;
+    QString FTitle;
+};
+
+// Types Path into the dialog's file name and accepts it, as the operator would.
+bool Choose(QFileDialog& Dialog, const QString& Path) {
+    Dialog.findChild<QLineEdit*>("fileNameEdit")->setText(Path);
+    static_cast<QDialog&>(Dialog).accept(); // QFileDialog's own is protected
+    return true;
+}
+
+std::function<bool(QFileDialog&)> Choosing(const QString& Path) {
+    return [Path](QFileDialog& Dialog) { return Choose(Dialog, Path); };
+}
+
+class MemoSaveAsTest : public MemoTest {
+protected:
+    void SetUp() override {
+        Memo = ShownMemo(ssVertical);
+        Memo->SetSaveAsCaption("Save Log As...");
+        for (const char* line : {"Receive [0x80]", "Caf\xC3\xA9 [0x02]"})
+            Memo->Lines()->Add(line);
+        LetViewsCatchUp();
+    }
+
+    void ChooseSaveAs() {
+        QMenu* menu = OpenMenu(Memo);
+        ASSERT_NE(menu, nullptr);
+        QAction* saveAs = ActionOf(menu, "Save Log As...");
+        ASSERT_NE(saveAs, nullptr);
+        saveAs->trigger();
+        menu->close();
+    }
+
+    QString PathOf(const char* Name) const { return QDir(Folder.path()).filePath(Name); }
+    bool FolderIsEmpty() const {
+        return QDir(Folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    TMemo* Memo = nullptr;
+    QTemporaryDir Folder;
+    MessageBoxRecorder Boxes;
+};
+
+TEST_F(MemoSaveAsTest, WritesTheLinesToTheChosenFile) {
+    const FileDialogAnswer dialog(Choosing(PathOf("log.txt")));
+    ChooseSaveAs();
+    ASSERT_TRUE(dialog.Answered());
+    EXPECT_EQ(dialog.Title(), "Save Log As");
+    QFile saved(PathOf("log.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("Receive [0x80]\nCaf\xC3\xA9 [0x02]\n"));
+    EXPECT_TRUE(Boxes.Boxes().empty());
+}
+
+// A thread of the platform's that hands one call over to the window's thread once started, as the
+// receiver hands over what it has read.
+class HandingOver : public TThread {
+public:
+    explicit HandingOver(std::function<void()> Call) : TThread(true), FCall(std::move(Call)) {}
+
+protected:
+    void Execute() override { Synchronize(FCall); }
+
+private:
+    std::function<void()> FCall;
+};
+
+// The dialog's loop serves the calls other threads hand over; the file has the lines of the
+// moment the operator chose it.
+TEST_F(MemoSaveAsTest, LinesHandedOverWhileTheDialogIsOpenAreSaved) {
+    HandingOver receiver([this] { Memo->Lines()->Add("Receive [0x81]"); });
+    QElapsedTimer open;
+    const FileDialogAnswer dialog([&](QFileDialog& Dialog) {
+        if (!open.isValid()) {
+            open.start();
+            receiver.Start();
+        }
+        if (Memo->Lines()->Count() < 3 && !open.hasExpired(5000))
+            return false;
+        return Choose(Dialog, PathOf("log.txt"));
+    });
+    ChooseSaveAs();
+    EXPECT_TRUE(TThread::ServeHandOffsUntil([&] { return Memo->Lines()->Count() == 3; },
+                                            std::chrono::seconds(5)))
+        << "the receiver's call has run"; // so that the receiver can end
+    QFile saved(PathOf("log.txt"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("Receive [0x80]\nCaf\xC3\xA9 [0x02]\nReceive [0x81]\n"));
+}
+
+TEST_F(MemoSaveAsTest, CancellingTheDialogWritesNothing) {
+    const FileDialogAnswer dialog([](QFileDialog& Dialog) {
+        Dialog.reject();
+        return true;
+    });
+    ChooseSaveAs();
+    ASSERT_TRUE(dialog.Answered());
+    EXPECT_TRUE(FolderIsEmpty());
+    EXPECT_TRUE(Boxes.Boxes().empty());
+}
+
+TEST_F(MemoSaveAsTest, AFileThatCannotBeCreatedIsShownInAStopBox) {
+    const QString path = PathOf("missing/log.txt");
+    const FileDialogAnswer dialog(Choosing(path));
+    ChooseSaveAs();
+    ASSERT_TRUE(dialog.Answered());
+    ASSERT_EQ(Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(Boxes.Boxes()[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(QString::fromStdString(Boxes.Boxes()[0].Text), "Cannot create file " + path + ".");
+    EXPECT_TRUE(FolderIsEmpty());
 }
 
 } // namespace

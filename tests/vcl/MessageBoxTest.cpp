@@ -1,4 +1,5 @@
-// Message boxes: ShowMessage, and the display of exceptions with its period rule.
+// Message boxes: ShowMessage, the display of exceptions with its period rule, and the hook that
+// hears every box's text.
 #include "GuiTest.h"
 #include "MessageBoxRecorder.h"
 
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +60,65 @@ TEST_F(MessageBoxTest, ABoxOfTheSameTextOpensNoSecondBox) {
                                                  "'x' is not a valid integer value.",
                                                  "'y' is not a valid integer value."}))
         << "one box per text while it is open, and again once it has gone";
+}
+
+// Records what the message-shown hook hears, each text with the number of boxes seen open by
+// then; WhileOpen, when given, runs while each box is open.
+class MessageShownHookTest : public GuiTest {
+protected:
+    struct Heard {
+        std::string Text;
+        std::size_t BoxesBefore;
+        bool operator==(const Heard&) const = default;
+        friend void PrintTo(const Heard& H, std::ostream* Out) {
+            *Out << '"' << H.Text << "\" after " << H.BoxesBefore << " boxes";
+        }
+    };
+
+    void SetUp() override {
+        SetMessageShownHook([this](const String& Text) {
+            HeardTexts.push_back({Text, Boxes.Boxes().size()});
+        });
+    }
+    void TearDown() override { SetMessageShownHook(nullptr); }
+
+    std::vector<Heard> HeardTexts;
+    std::function<void()> WhileOpen;
+    MessageBoxRecorder Boxes{[this](const RecordedBox&) {
+        if (WhileOpen)
+            WhileOpen();
+    }};
+};
+
+TEST_F(MessageShownHookTest, HearsEachBoxsTextInOrderBeforeTheBoxOpens) {
+    ShowMessage("The COM1 open error !");
+    ShowHandlerException(EConvertError("'x' is not a valid integer value"));
+    EXPECT_EQ(HeardTexts, (std::vector<Heard>{{"The COM1 open error !", 0},
+                                              {"'x' is not a valid integer value.", 1}}));
+    EXPECT_EQ(Boxes.Boxes().size(), 2u);
+}
+
+// The box of a text that is open already does not open again, but the text is heard each time.
+TEST_F(MessageShownHookTest, HearsATextWhoseBoxIsOpenAlready) {
+    WhileOpen = [] { ShowMessage("The COM1 open error !"); };
+    ShowMessage("The COM1 open error !");
+    EXPECT_EQ(HeardTexts,
+              (std::vector<Heard>{{"The COM1 open error !", 0}, {"The COM1 open error !", 1}}));
+    EXPECT_EQ(Boxes.Boxes().size(), 1u);
+}
+
+TEST_F(MessageShownHookTest, ARemovedHookHearsNoMore) {
+    SetMessageShownHook(nullptr);
+    ShowMessage("The COM1 open error !");
+    EXPECT_TRUE(HeardTexts.empty());
+    EXPECT_EQ(Boxes.Boxes().size(), 1u);
+}
+
+TEST_F(MessageShownHookTest, AHookThatFailsLeavesTheBoxToOpen) {
+    SetMessageShownHook([](const String&) { throw Exception("the journal is full"); });
+    ShowMessage("The COM1 open error !");
+    ASSERT_EQ(Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(Boxes.Boxes()[0].Text, "The COM1 open error !");
 }
 
 struct PeriodCase {

@@ -9,6 +9,19 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <csignal>
+
+namespace {
+
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, whose default ends the process at
+// once, without the main form's OnClose. Ignored, the write fails with EFBIG instead, and the
+// program reports it as any failed write.
+void FailWritesPastTheSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+} // namespace
+
 TApplication* Application = new TApplication(nullptr);
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
@@ -26,6 +39,7 @@ void TApplication::Initialize() {
     UseProgramDesktopName();
     UseStoredIcon();
     SetHandlerExceptionHook([this](const std::exception& E) { HandleException(E); });
+    FailWritesPastTheSizeLimit();
 }
 
 void TApplication::UseStoredIcon() {

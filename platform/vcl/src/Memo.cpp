@@ -1,5 +1,6 @@
 // The memo: its Lines read and change the lines that its view holds and shows.
 #include "MemoView.h"
+#include "SaveLines.h"
 #include "vcl/QtBridge.h"
 #include "vcl/StdCtrls.h"
 
@@ -54,6 +55,11 @@ void TMemo::SetScrollBars(TScrollStyle Value) {
                                                    : Qt::ScrollBarAlwaysOff);
     FView->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     FView->SetWrapping(!horizontal);
+}
+
+void TMemo::SetSaveAsCaption(const String& Value) {
+    FSaveAsCaption = Value;
+    FView->SetSaveAs(Value, [this](const String& Path) { SaveLinesAs(*FLines, Path); });
 }
 
 void TMemo::ColorChanged() {

@@ -1,10 +1,12 @@
 #include "MemoView.h"
 
 #include "Frames.h"
+#include "RunGuarded.h"
 #include "vcl/QtBridge.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -41,6 +43,14 @@ int NarrowestAdvance(const QFontMetrics& Metrics) {
     return narrowest == INT_MAX ? 1 : narrowest;
 }
 
+// A menu entry's caption as the title of the dialog it opens, without the ellipsis that says that
+// it opens one.
+QString DialogTitle(QString Caption) {
+    if (Caption.endsWith("..."))
+        Caption.chop(3);
+    return Caption;
+}
+
 } // namespace
 
 TMemoView::TMemoView() : FMenu(new QMenu(this)) {
@@ -51,6 +61,9 @@ TMemoView::TMemoView() : FMenu(new QMenu(this)) {
     FCopy->setShortcut(QKeySequence::Copy);
     FSelectAll = FMenu->addAction("Select All", [this] { SelectAll(); });
     FSelectAll->setShortcut(QKeySequence::SelectAll);
+    FSaveAsSeparator = FMenu->addSeparator();
+    FSaveAs = FMenu->addAction(QString(), [this] { SaveAs(); });
+    SetSaveAs(String(), nullptr);
     for (QAction* action : FMenu->actions())
         action->setShortcutContext(Qt::WidgetShortcut); // the keys are the view's own, shown here
     MeasureFont();
@@ -74,6 +87,13 @@ void TMemoView::SetWrapping(bool Wrap) {
     FWrap = Wrap;
     ForgetLayouts();
     CatchUpLater(TShow::AsItIs);
+}
+
+void TMemoView::SetSaveAs(const String& Caption, std::function<void(const String& Path)> Save) {
+    FSaveAs->setText(ToQString(Caption));
+    FSaveAs->setVisible(!Caption.empty());
+    FSaveAsSeparator->setVisible(!Caption.empty());
+    FSave = std::move(Save);
 }
 
 int TMemoView::ShownLength() const {
@@ -301,4 +321,14 @@ void TMemoView::CopySelection() const {
     }
     if (first <= last)
         QGuiApplication::clipboard()->setText(text);
+}
+
+void TMemoView::SaveAs() {
+    // Qt's own dialog, the same on every desktop. Its loop serves what other threads hand over
+    // while the operator chooses, as any modal loop does.
+    const QString path =
+        QFileDialog::getSaveFileName(this, DialogTitle(FSaveAs->text()), QString(), QString(),
+                                     nullptr, QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty())
+        RunGuarded([&] { FSave(FromQString(path)); });
 }

@@ -7,7 +7,7 @@
 // follows the last line as lines are added; long lines wrap unless it scrolls sideways. The
 // operator reads it: selects lines with the mouse (Shift extends), all lines with Ctrl+A, and
 // copies them with Ctrl+C, or does both from its context menu; the text is changed only through
-// the memo's Lines.
+// the memo's Lines. The menu can also offer to save the lines to a file the operator picks.
 //
 // A change of the lines is in the store at once; the scroll bars and the picture catch up once the
 // window's thread is back in its event loop, at most once a displayed frame, so a burst of lines
@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // Replaces the lines; the view then shows the first line.
     void Replace(const std::vector<String>& Lines);
     void SetWrapping(bool Wrap);
+    // The context menu's entry that asks for a file and hands its path to Save; an empty caption
+    // leaves the entry out.
+    void SetSaveAs(const String& Caption, std::function<void(const String& Path)> Save);
     // The most characters of one line that the view lays out at its present size and font.
     int ShownLength() const;
 
@@ -82,6 +86,9 @@ private:
     void Select(std::int64_t Anchor, std::int64_t Caret);
     void SelectAll();
     void CopySelection() const;
+    // Asks the operator for a file and hands its path to the save; a failure of the save is shown
+    // the platform's way.
+    void SaveAs();
 
     TMemoLines FLines;
     bool FWrap = true;
@@ -98,4 +105,7 @@ private:
     QMenu* FMenu;
     QAction* FCopy;
     QAction* FSelectAll;
+    QAction* FSaveAsSeparator;
+    QAction* FSaveAs;
+    std::function<void(const String& Path)> FSave;
 };

@@ -2,6 +2,7 @@
 
 #include "WidgetSync.h"
 #include "WindowClass.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "vcl/QtBridge.h"
 
@@ -17,9 +18,27 @@ namespace {
 // which a second message of the same text would otherwise open one box inside the other.
 std::set<String> openTexts;
 
+std::function<void(const String& Text)> messageShownHook;
+
+// A failing hook must neither keep the box from opening nor unwind into the code that shows it.
+void TellHook(const String& Text) {
+    if (!messageShownHook)
+        return;
+    try {
+        messageShownHook(Text);
+    } catch (const std::exception& E) {
+        std::fprintf(stderr, "%s\n", E.what());
+    }
+}
+
 } // namespace
 
+void SetMessageShownHook(std::function<void(const String& Text)> Hook) {
+    messageShownHook = std::move(Hook);
+}
+
 void ShowMessageBox(TMessageIcon Icon, const String& Text) {
+    TellHook(Text);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s\n", Text.c_str());
         return;

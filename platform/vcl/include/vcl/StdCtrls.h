@@ -43,7 +43,10 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 // A multi-line text box. Its Lines are the lines of the text the box holds, each Add one line;
 // the box shows the last line after an Add and the first after the text is replaced. With a
 // horizontal scroll bar long lines scroll, otherwise they wrap. The operator reads the text and
-// can select and copy lines, but types nothing into it. Tab moves the focus on.
+// can select and copy lines, but types nothing into it. Tab moves the focus on. With a
+// SaveAsCaption its context menu has an entry of that caption that saves the lines to a file the
+// operator picks, as UTF-8 text with each line followed by "\n"; a file that cannot be written is
+// shown as an exception is (EFCreateError, EWriteError).
 class TMemo : public TWinControl {
 public:
     explicit TMemo(TComponent* AOwner);
@@ -52,6 +55,9 @@ public:
     TStrings* Lines() const;
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
+    // Empty (the default): the context menu has no entry for saving.
+    const String& SaveAsCaption() const { return FSaveAsCaption; }
+    void SetSaveAsCaption(const String& Value);
 
 protected:
     void ColorChanged() override;
@@ -62,6 +68,7 @@ private:
     TMemoView* FView;
     std::unique_ptr<TMemoStrings> FLines;
     TScrollStyle FScrollBars = ssNone;
+    String FSaveAsCaption;
 };
 
 // A line of text without a window of its own. With AutoSize (the default) it takes the size of

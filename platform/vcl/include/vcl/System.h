@@ -40,6 +40,16 @@ public:
     using Exception::Exception;
 };
 
+class EFCreateError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EWriteError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Ends the process at once with the given exit code: no destructors, no waiting for other threads;
 // threads waiting in a hand-off (TThread::Synchronize) are released first.
 [[noreturn]] void ExitProcess(unsigned int ExitCode);
