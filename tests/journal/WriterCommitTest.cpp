@@ -1,6 +1,6 @@
-// When what was added is in the file without a Flush(): a credit within 100 ms of its Add(), any
-// other entry within 1 s, seen through a connection of the test's own; and a console killed right
-// after a credit leaves a readable file that holds everything committed.
+// When what was added is in the file without a Flush(): a batch holding a credit within 100 ms of
+// its Add(), any other entry within 1 s, seen through a connection of the test's own; and a
+// console killed right after a credit leaves a readable file that holds everything committed.
 #include "ChildProcess.h"
 #include "WriterRig.h"
 
@@ -52,8 +52,12 @@ std::ostream& operator<<(std::ostream& Out, const CommitCase& C) {
 }
 
 const CommitCase CommitCases[] = {
-    {"ACreditWithin100ms", CreditEntry(1, 1, 2, 10, 10), "SELECT count(*) FROM credit", 100ms},
+    {"ABatchHoldingACreditWithin100ms", CreditBatch(1, {0x10}, CreditEvent(0, 2, 1, 10, 10)),
+     "SELECT count(*) FROM entry", 100ms},
     {"ABatchWithin1s", BatchEntry(1, {0x80}), "SELECT count(*) FROM entry", 1000ms},
+    {"ABatchWithAnswersWithin1s",
+     AnsweredBatch(BatchEntry(1, {0x80}, Packed({AnswerEvent(0, 0x02)})), true),
+     "SELECT count(*) FROM entry", 1000ms},
 };
 
 class JournalCommitTest : public ::testing::TestWithParam<CommitCase> {
@@ -77,16 +81,16 @@ TEST(JournalKillTest, AKillRightAfterACreditLeavesAReadableFileWithEverythingCom
     const std::string Path = Folder.File("journal.db");
     ChildProcess Console(BA_WRITER_KILL_CHILD, {Path}, {});
     ASSERT_TRUE(Console.WaitForOutput("credit added\n", 10s));
-    ASSERT_TRUE(CountsARowWithin(Path, "SELECT count(*) FROM credit", 1000ms));
+    ASSERT_TRUE(CountsARowWithin(Path, "SELECT count(*) FROM entry WHERE time_us = 3", 1000ms));
     ASSERT_EQ(kill(Console.Pid(), SIGKILL), 0);
     ASSERT_EQ(Console.Wait(10s), 128 + SIGKILL);
 
     EXPECT_EQ(ReadRows(Path, "PRAGMA integrity_check"), (std::vector<Row>{{"ok"}}));
-    EXPECT_EQ(ReadRows(Path, "SELECT kind, time_us FROM entry WHERE seq <= "
-                             "(SELECT entry FROM credit) ORDER BY seq"),
-              (std::vector<Row>{{"batch", "1"}, {"sent", "2"}, {"credit", "3"}}));
-    EXPECT_EQ(ReadRows(Path, "SELECT count, bill_type, value, total FROM credit"),
-              (std::vector<Row>{{"1", "2", "10", "10"}}));
+    EXPECT_EQ(ReadRows(Path, "SELECT kind, time_us, went_out FROM entry WHERE seq <= "
+                             "(SELECT seq FROM entry WHERE time_us = 3) ORDER BY seq"),
+              (std::vector<Row>{{"batch", "1", "1"}, {"sent", "2", "1"}, {"batch", "3", "NULL"}}));
+    EXPECT_EQ(CreditsIn(Path, "SELECT events FROM entry WHERE kind = 'batch' ORDER BY seq"),
+              (std::vector<Row>{{"0", "2", "1", "10", "10"}}));
     EXPECT_EQ(ReadRows(Path, "SELECT ended_us FROM session"), (std::vector<Row>{{"NULL"}}));
 }
 

@@ -168,7 +168,7 @@ private:
 void AddEntries(TJournal& Journal) {
     for (int i = 0; i < 64; ++i)
         Journal.Add(BatchEntry(i, std::vector<std::uint8_t>(4096, 0x80)));
-    Journal.Add(CreditEntry(64, 1, 2, 10, 10));
+    Journal.Add(CreditBatch(64, {0x10}, CreditEvent(0, 2, 1, 10, 10)));
 }
 
 class JournalFailureTest : public ::testing::TestWithParam<FailureCase> {

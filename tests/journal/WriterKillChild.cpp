@@ -1,6 +1,7 @@
 // A console's journal in a process of its own, for the test that kills it: a session in the file
-// named by the argument, a batch, its answer and a credit, then a batch a millisecond (so that the
-// writer is busy when the kill comes) until it is killed.
+// named by the argument, an answered escrow report, an operator's command and a batch holding a
+// credit, then a batch a millisecond (so that the writer is busy when the kill comes) until it is
+// killed.
 #include "WriterEntries.h"
 
 #include <chrono>
@@ -16,9 +17,9 @@ int main(int Count, char** Arguments) {
                          std::fprintf(stderr, "%s: %s\n", Path.c_str(), Reason.c_str());
                          std::_Exit(3);
                      });
-    Journal.Add(BatchEntry(1, {0x81, 0x22}));
-    Journal.Add(SentEntry(2, 0x02, "answer", true, 0));
-    Journal.Add(CreditEntry(3, 1, 2, 10, 10));
+    Journal.Add(AnsweredBatch(BatchEntry(1, {0x81, 0x22}, Packed({AnswerEvent(1, 0x02)})), true));
+    Journal.Add(SentEntry(2, 0x02, "accept", true));
+    Journal.Add(CreditBatch(3, {0x10}, CreditEvent(0, 2, 1, 10, 10)));
     std::printf("credit added\n");
     std::fflush(stdout);
     for (std::int64_t Time = 4;; ++Time) {

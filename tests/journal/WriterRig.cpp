@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -32,6 +33,28 @@ Row ColumnsOf(sqlite3_stmt* Statement) {
     return Columns;
 }
 
+std::vector<std::uint8_t> BlobOf(sqlite3_stmt* Statement) {
+    const auto* Bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(Statement, 0));
+    return std::vector<std::uint8_t>(Bytes, Bytes + sqlite3_column_bytes(Statement, 0));
+}
+
+// Runs Sql and hands every row of its result to Take.
+template <typename T>
+std::vector<T> ReadEach(const std::string& File, const std::string& Sql, T (*Take)(sqlite3_stmt*)) {
+    Connection Db = OpenForReading(File);
+    sqlite3_stmt* Statement = nullptr;
+    if (sqlite3_prepare_v2(Db.get(), Sql.c_str(), -1, &Statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(Sql + ": " + sqlite3_errmsg(Db.get()));
+    std::vector<T> Rows;
+    int Result = SQLITE_ROW;
+    while ((Result = sqlite3_step(Statement)) == SQLITE_ROW)
+        Rows.push_back(Take(Statement));
+    sqlite3_finalize(Statement);
+    if (Result != SQLITE_DONE)
+        throw std::runtime_error(Sql + ": " + sqlite3_errmsg(Db.get()));
+    return Rows;
+}
+
 } // namespace
 
 WriterFolder::WriterFolder()
@@ -48,18 +71,25 @@ WriterFolder::~WriterFolder() {
 }
 
 std::vector<Row> ReadRows(const std::string& File, const std::string& Sql) {
-    Connection Db = OpenForReading(File);
-    sqlite3_stmt* Statement = nullptr;
-    if (sqlite3_prepare_v2(Db.get(), Sql.c_str(), -1, &Statement, nullptr) != SQLITE_OK)
-        throw std::runtime_error(Sql + ": " + sqlite3_errmsg(Db.get()));
-    std::vector<Row> Rows;
-    int Result = SQLITE_ROW;
-    while ((Result = sqlite3_step(Statement)) == SQLITE_ROW)
-        Rows.push_back(ColumnsOf(Statement));
-    sqlite3_finalize(Statement);
-    if (Result != SQLITE_DONE)
-        throw std::runtime_error(Sql + ": " + sqlite3_errmsg(Db.get()));
-    return Rows;
+    return ReadEach(File, Sql, &ColumnsOf);
+}
+
+std::vector<std::vector<std::uint8_t>> ReadBlobs(const std::string& File, const std::string& Sql) {
+    return ReadEach(File, Sql, &BlobOf);
+}
+
+std::vector<Row> CreditsIn(const std::string& File, const std::string& Sql) {
+    std::vector<Row> Credits;
+    for (const std::vector<std::uint8_t>& Packed : ReadBlobs(File, Sql)) {
+        const std::optional<std::vector<TBatchEvent>> Events = UnpackBatchEvents(Packed);
+        EXPECT_TRUE(Events) << "events that do not unpack: " << Packed.size() << " bytes";
+        for (const TBatchEvent& Event : Events.value_or(std::vector<TBatchEvent>{}))
+            if (Event.Kind == TBatchEvent::TKind::Credit)
+                Credits.push_back({std::to_string(Event.Position), std::to_string(Event.Code),
+                                   std::to_string(Event.Count), std::to_string(Event.Value),
+                                   std::to_string(Event.Total)});
+    }
+    return Credits;
 }
 
 std::int64_t ReadNumber(const std::string& File, const std::string& Sql) {

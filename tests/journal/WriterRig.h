@@ -33,6 +33,12 @@ using Row = std::vector<std::string>;
 std::vector<Row> ReadRows(const std::string& File, const std::string& Sql);
 // The first column of the first row of Sql as a number.
 std::int64_t ReadNumber(const std::string& File, const std::string& Sql);
+// The first column of every row of Sql as bytes (NULL as none), for blobs that text would cut at
+// a zero byte.
+std::vector<std::vector<std::uint8_t>> ReadBlobs(const std::string& File, const std::string& Sql);
+// The credits among the events packed in the blobs Sql selects, in their order, each as its
+// position, bill type, count, value and total; a blob that does not unpack fails the test.
+std::vector<Row> CreditsIn(const std::string& File, const std::string& Sql);
 
 // For the journals that must not fail: a report fails the test.
 TJournal::TFailure NoFailureExpected();

@@ -1,5 +1,6 @@
 // Many entries and many writers: two consoles on one file take turns, each in a session of its
-// own, and a flood added faster than it is written reaches the file whole and in order.
+// own with the credits its batches hold, and a flood added faster than it is written reaches the
+// file whole and in order.
 #include "WriterRig.h"
 
 #include <gtest/gtest.h>
@@ -21,45 +22,54 @@ TEST_F(JournalSharingTest, TwoJournalsOnOneFileEachWriteASessionOfTheirOwn) {
             First.Add(BatchEntry(2 * i, {0x80}));
             Second.Add(BatchEntry(2 * i + 1, {0x81, 0x22}));
             if (i % 100 == 99) {
-                First.Add(CreditEntry(2 * i, i, 2, 10, 10 * i));
-                Second.Add(CreditEntry(2 * i + 1, i, 3, 20, 20 * i));
+                First.Add(CreditBatch(2 * i, {0x10}, CreditEvent(0, 2, i, 10, 10 * i)));
+                Second.Add(CreditBatch(2 * i + 1, {0x10}, CreditEvent(0, 3, i, 20, 20 * i)));
             }
         }
         First.Flush();
         Second.Flush();
     }
     // Per session: its port, its end, its entries (times of one parity, in the order added) and
-    // its credits.
+    // the credits its batches hold.
     EXPECT_EQ(ReadRows(Path, "SELECT s.port, s.ended_us IS NOT NULL, count(*), "
-                             "sum(e.time_us % 2), min(e.time_us), max(e.time_us), "
-                             "(SELECT sum(value) FROM credit JOIN entry c ON c.seq = credit.entry "
-                             "WHERE c.session = s.id) "
+                             "sum(e.time_us % 2), min(e.time_us), max(e.time_us) "
                              "FROM session s JOIN entry e ON e.session = s.id "
                              "GROUP BY s.id ORDER BY s.port"),
-              (std::vector<Row>{{"/dev/ttyUSB0", "1", "303", "0", "0", "598", "30"},
-                                {"/dev/ttyUSB1", "1", "303", "303", "1", "599", "60"}}));
+              (std::vector<Row>{{"/dev/ttyUSB0", "1", "303", "0", "0", "598"},
+                                {"/dev/ttyUSB1", "1", "303", "303", "1", "599"}}));
+    const auto EventsOf = [](const std::string& Port) {
+        return "SELECT e.events FROM entry e JOIN session s ON s.id = e.session WHERE s.port = '" +
+               Port + "' ORDER BY e.seq";
+    };
+    EXPECT_EQ(CreditsIn(Path, EventsOf("/dev/ttyUSB0")),
+              (std::vector<Row>{{"0", "2", "99", "10", "990"},
+                                {"0", "2", "199", "10", "1990"},
+                                {"0", "2", "299", "10", "2990"}}));
+    EXPECT_EQ(CreditsIn(Path, EventsOf("/dev/ttyUSB1")),
+              (std::vector<Row>{{"0", "3", "99", "20", "1980"},
+                                {"0", "3", "199", "20", "3980"},
+                                {"0", "3", "299", "20", "5980"}}));
     EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM entry a JOIN entry b ON b.session = "
                                "a.session AND b.seq > a.seq WHERE b.time_us < a.time_us"),
               0);
 }
 
 TEST_F(JournalSharingTest, AFloodReachesTheFileWholeAndInOrder) {
-    constexpr int Batches = 50000;
+    constexpr int Batches = 100000;
     {
         TJournal Journal(Path, TestSession, NoFailureExpected());
         for (int i = 0; i < Batches; ++i) {
-            Journal.Add(BatchEntry(2 * i, {0x80, static_cast<std::uint8_t>(i)}));
-            Journal.Add(SentEntry(2 * i + 1, 0x02, "answer", true, 0));
+            const auto Low = static_cast<std::uint8_t>(i);
+            Journal.Add(
+                AnsweredBatch(BatchEntry(i, {0x80, Low}, Packed({AnswerEvent(1, Low)})), true));
         }
     }
-    EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM entry"), 2 * Batches);
-    // Every entry's seq follows its time, and every answer names the batch just before it.
+    EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM entry"), Batches);
+    // Every entry's seq follows its time, and every batch holds its own bytes and events.
     EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM entry WHERE time_us <> seq - 1"), 0);
-    EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM entry WHERE kind = 'sent' AND "
-                               "(batch IS NULL OR batch <> seq - 1)"),
-              0);
-    EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM entry WHERE kind = 'batch' AND "
-                               "hex(bytes) <> printf('80%02X', (time_us / 2) % 256)"),
+    EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM entry WHERE went_out IS NOT 1 OR "
+                               "hex(bytes) <> printf('80%02X', time_us % 256) OR "
+                               "hex(events) <> printf('410100%02X', time_us % 256)"),
               0);
 }
 

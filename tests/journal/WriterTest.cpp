@@ -1,5 +1,5 @@
-// What a session leaves in the file: one row of `entry` per entry with the columns of its kind, a
-// `credit` row beside each credit, answers that name the batch they answer, and the session's own
+// What a session leaves in the file: one row of `entry` per entry with the columns of its kind,
+// a batch's row holding what its handling did exactly as it was packed, and the session's own
 // row, which gets its end only when the journal is destroyed.
 #include "WriterRig.h"
 
@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using TKind = TJournalEntry::TKind;
+using THow = TBatchEvent::THow;
 
 TJournalEntry Entry(TKind Kind, std::int64_t TimeUs, int Code, std::string Cause,
                     std::string Text) {
@@ -22,44 +25,57 @@ TJournalEntry Entry(TKind Kind, std::int64_t TimeUs, int Code, std::string Cause
     return Made;
 }
 
+// As SQLite's hex() shows it.
+std::string Hex(const std::vector<std::uint8_t>& Bytes) {
+    std::string Text;
+    for (std::uint8_t Byte : Bytes) {
+        char Digits[3];
+        std::snprintf(Digits, sizeof Digits, "%02X", Byte);
+        Text += Digits;
+    }
+    return Text;
+}
+
+// An escrow report answered at once, the bill accepted, and the credit of the stack that follows;
+// the report held over from the batch before (-1) is answered too.
+const std::vector<std::uint8_t> EscrowEvents =
+    Packed({AnswerEvent(-1, 0x02), DecisionEvent(1, 3, THow::Accepted), AnswerEvent(1, 0x02),
+            CreditEvent(2, 3, 4, 20, 170)});
+const std::vector<std::uint8_t> RefusedEvents =
+    Packed({DecisionEvent(0, 7, THow::Refused), AnswerEvent(0, 0x0F)});
+const std::vector<std::uint8_t> UnreportedCredit = Packed({CreditEvent(0, 0, 5, 0, 170)});
+
 struct Written {
     TJournalEntry Given;
-    // kind, time_us, code, cause, went_out, batch, position, hex(bytes), text
+    // kind, time_us, code, cause, went_out, hex(bytes), hex(events), text
     Row Expected;
 };
 
-// In a new file the entries' seq count from 1, so the batches below are seq 1 and 12.
 const std::vector<Written> Session = {
-    {BatchEntry(1000, {0x80, 0x81, 0x22}),
-     {"batch", "1000", "NULL", "NULL", "NULL", "NULL", "NULL", "808122", "NULL"}},
-    {SentEntry(1001, 0x02, "answer", true, 0),
-     {"sent", "1001", "2", "answer", "1", "1", "0", "NULL", "NULL"}},
-    {SentEntry(1002, 0x0F, "answer", false, -1),
-     {"sent", "1002", "15", "answer", "0", "1", "-1", "NULL", "NULL"}},
-    {SentEntry(1003, 0x5E, "reset", true, -2),
-     {"sent", "1003", "94", "reset", "1", "NULL", "NULL", "NULL", "NULL"}},
-    {Entry(TKind::Expired, 1004, -1, "", ""),
-     {"expired", "1004", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"}},
-    {Entry(TKind::Decision, 1005, 3, "operator accepted", ""),
-     {"decision", "1005", "3", "operator accepted", "NULL", "NULL", "NULL", "NULL", "NULL"}},
-    {Entry(TKind::Action, 1006, -1, "Readme", "Bill values\r\nsee README\r\n"),
-     {"action", "1006", "NULL", "Readme", "NULL", "NULL", "NULL", "NULL",
-      "Bill values\r\nsee README\r\n"}},
-    {Entry(TKind::Action, 1007, -1, "Clear Memo", ""),
-     {"action", "1007", "NULL", "Clear Memo", "NULL", "NULL", "NULL", "NULL", "NULL"}},
-    {Entry(TKind::Link, 1008, -1, "lost", ""),
-     {"link", "1008", "NULL", "lost", "NULL", "NULL", "NULL", "NULL", "NULL"}},
-    {Entry(TKind::Message, 1009, -1, "", "Caption \"x\" is no number, bill refused"),
-     {"message", "1009", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL",
+    {AnsweredBatch(BatchEntry(1000, {0x81, 0x22, 0x10}, EscrowEvents, true), true),
+     {"batch", "1000", "NULL", "NULL", "1", "812210", Hex(EscrowEvents), "NULL"}},
+    {AnsweredBatch(BatchEntry(1001, {0x80, 0x28}, RefusedEvents), false),
+     {"batch", "1001", "NULL", "NULL", "0", "8028", Hex(RefusedEvents), "NULL"}},
+    {BatchEntry(1002, {0x80}), {"batch", "1002", "NULL", "NULL", "NULL", "80", "", "NULL"}},
+    {SentEntry(1003, 0x5E, "reset", true),
+     {"sent", "1003", "94", "reset", "1", "NULL", "NULL", "NULL"}},
+    {SentEntry(1004, 0x0F, "reject", false),
+     {"sent", "1004", "15", "reject", "0", "NULL", "NULL", "NULL"}},
+    {Entry(TKind::Expired, 1005, -1, "", ""),
+     {"expired", "1005", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"}},
+    {Entry(TKind::Decision, 1006, 3, "operator accepted", ""),
+     {"decision", "1006", "3", "operator accepted", "NULL", "NULL", "NULL", "NULL"}},
+    {Entry(TKind::Action, 1007, -1, "Readme", "Bill values\r\nsee README\r\n"),
+     {"action", "1007", "NULL", "Readme", "NULL", "NULL", "NULL", "Bill values\r\nsee README\r\n"}},
+    {Entry(TKind::Action, 1008, -1, "Clear Memo", ""),
+     {"action", "1008", "NULL", "Clear Memo", "NULL", "NULL", "NULL", "NULL"}},
+    {Entry(TKind::Link, 1009, -1, "lost", ""),
+     {"link", "1009", "NULL", "lost", "NULL", "NULL", "NULL", "NULL"}},
+    {Entry(TKind::Message, 1010, -1, "", "Caption \"x\" is no number, bill refused"),
+     {"message", "1010", "NULL", "NULL", "NULL", "NULL", "NULL",
       "Caption \"x\" is no number, bill refused"}},
-    {CreditEntry(1010, 4, 3, 20, 170),
-     {"credit", "1010", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"}},
-    {BatchEntry(1011, {0x10}),
-     {"batch", "1011", "NULL", "NULL", "NULL", "NULL", "NULL", "10", "NULL"}},
-    {SentEntry(1012, 0x02, "answer", true, 0),
-     {"sent", "1012", "2", "answer", "1", "12", "0", "NULL", "NULL"}},
-    {CreditEntry(1013, 5, 0, 0, 170),
-     {"credit", "1013", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"}},
+    {BatchEntry(1011, {0x10}, UnreportedCredit, true),
+     {"batch", "1011", "NULL", "NULL", "NULL", "10", Hex(UnreportedCredit), "NULL"}},
 };
 
 class JournalWriterTest : public ::testing::Test {
@@ -75,29 +91,28 @@ TEST_F(JournalWriterTest, EveryEntryIsARowWithTheColumnsOfItsKind) {
     Journal.Flush();
 
     const std::vector<Row> Rows =
-        ReadRows(Path, "SELECT kind, time_us, code, cause, went_out, batch, position, iif(bytes IS "
-                       "NULL, NULL, hex(bytes)), text "
+        ReadRows(Path, "SELECT kind, time_us, code, cause, went_out, iif(bytes IS NULL, NULL, "
+                       "hex(bytes)), iif(events IS NULL, NULL, hex(events)), text "
                        "FROM entry ORDER BY seq");
     ASSERT_EQ(Rows.size(), Session.size());
     for (std::size_t i = 0; i < Rows.size(); ++i)
         EXPECT_EQ(Rows[i], Session[i].Expected) << "entry " << i + 1;
-    EXPECT_EQ(ReadRows(Path, "SELECT entry, count, bill_type, value, total FROM credit "
-                             "ORDER BY entry"),
-              (std::vector<Row>{{"11", "4", "3", "20", "170"}, {"14", "5", "0", "0", "170"}}));
+    EXPECT_EQ(CreditsIn(Path, "SELECT events FROM entry WHERE kind = 'batch' ORDER BY seq"),
+              (std::vector<Row>{{"2", "3", "4", "20", "170"}, {"0", "0", "5", "0", "170"}}));
     EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM entry WHERE session <> "
                                "(SELECT id FROM session)"),
               0);
 }
 
-TEST_F(JournalWriterTest, AnEmptyBatchIsAnEmptyBlobAndAnAnswerBeforeAnyBatchNamesNone) {
+TEST_F(JournalWriterTest, AnEmptyBatchHoldsEmptyBlobsAndASentByteNone) {
     TJournal Journal(Path, TestSession, NoFailureExpected());
-    Journal.Add(SentEntry(1, 0x02, "answer", true, 0));
+    Journal.Add(SentEntry(1, 0x0C, "toggle", true));
     Journal.Add(BatchEntry(2, {}));
     Journal.Flush();
-    EXPECT_EQ(ReadRows(Path, "SELECT kind, batch, position, typeof(bytes), length(bytes) FROM "
-                             "entry ORDER BY seq"),
-              (std::vector<Row>{{"sent", "NULL", "0", "null", "NULL"},
-                                {"batch", "NULL", "NULL", "blob", "0"}}));
+    EXPECT_EQ(ReadRows(Path, "SELECT kind, typeof(bytes), length(bytes), typeof(events), "
+                             "length(events), typeof(went_out) FROM entry ORDER BY seq"),
+              (std::vector<Row>{{"sent", "null", "NULL", "null", "NULL", "integer"},
+                                {"batch", "blob", "0", "blob", "0", "null"}}));
 }
 
 TEST_F(JournalWriterTest, TheSessionRowHoldsItsStartAndGetsItsEndWhenTheJournalGoes) {
@@ -127,17 +142,20 @@ TEST_F(JournalWriterTest, ANewFileIsAJournalInWalMode) {
     EXPECT_EQ(ReadRows(Path, "PRAGMA journal_mode"), (std::vector<Row>{{"wal"}}));
 }
 
-TEST_F(JournalWriterTest, ALaterSessionAppendsToTheFileAndItsAnswersNameItsOwnBatches) {
-    for (std::int64_t Time : {100, 200}) {
+TEST_F(JournalWriterTest, ALaterSessionAppendsToTheFileAndItsBatchesHoldTheirOwnEvents) {
+    for (std::uint8_t Answer : {0x02, 0x0F}) {
         TJournal Journal(Path, TestSession, NoFailureExpected());
-        Journal.Add(BatchEntry(Time, {0x80}));
-        Journal.Add(SentEntry(Time + 1, 0x02, "answer", true, 0));
+        Journal.Add(
+            AnsweredBatch(BatchEntry(Answer, {0x80}, Packed({AnswerEvent(0, Answer)})), true));
+        Journal.Add(SentEntry(Answer + 1, 0x5E, "reset", true));
     }
-    EXPECT_EQ(ReadRows(Path, "SELECT session, seq, kind, batch FROM entry ORDER BY seq"),
-              (std::vector<Row>{{"1", "1", "batch", "NULL"},
-                                {"1", "2", "sent", "1"},
-                                {"2", "3", "batch", "NULL"},
-                                {"2", "4", "sent", "3"}}));
+    EXPECT_EQ(ReadRows(Path,
+                       "SELECT session, seq, kind, iif(events IS NULL, NULL, hex(events)) FROM "
+                       "entry ORDER BY seq"),
+              (std::vector<Row>{{"1", "1", "batch", "41000002"},
+                                {"1", "2", "sent", "NULL"},
+                                {"2", "3", "batch", "4100000F"},
+                                {"2", "4", "sent", "NULL"}}));
     EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM session WHERE ended_us IS NOT NULL"), 2);
 }
 
