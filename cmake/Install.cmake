@@ -1,4 +1,4 @@
-# cmake --install and the package: both programs, their manual pages, the icon at 32 x 32 (the
+# cmake --install and the package: the programs, their manual pages, the icon at 32 x 32 (the
 # program's own icon) and 256 x 256, the desktop entry and the AppStream metadata.
 #
 # The icons are drawn from resources/ba-console-icon.bmp, its grey background made transparent:
@@ -7,8 +7,9 @@
 #   convert resources/ba-console.xpm -filter point -resize 256x256 resources/ba-console-256.png
 include(GNUInstallDirs)
 
-install(TARGETS ba-console ba-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/man/ba-console.1 docs/man/ba-sim.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS ba-console ba-sim ba-journal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES docs/man/ba-console.1 docs/man/ba-sim.1 docs/man/ba-journal.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES resources/ba-console.xpm DESTINATION ${icons}/32x32/apps)

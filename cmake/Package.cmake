@@ -9,7 +9,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "operator console for a bill acceptor on a
 set(CPACK_PACKAGE_DESCRIPTION
     "ba-console speaks a bill acceptor's one-byte protocol on a serial port, logs every code, "
     "decides bills held in escrow by bill-type switches and shows the count, the bill in escrow "
-    "and the credit total. ba-sim, a simulated acceptor on a pseudo-terminal, comes with it.")
+    "and the credit total. ba-sim, a simulated acceptor on a pseudo-terminal, comes with it, "
+    "and ba-journal, which reads the console's journal: its sessions, credits and log as CSV "
+    "and text.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -8,10 +8,11 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for program in ba-console ba-sim; do
+for program in ba-console ba-sim ba-journal; do
     [[ -x "$prefix/bin/$program" ]] || { echo "missing program $program"; exit 1; }
 done
 "$prefix/bin/ba-sim" --help >/dev/null
+"$prefix/bin/ba-journal" --help >/dev/null
 
 icon="$prefix/share/icons/hicolor/32x32/apps/ba-console.xpm"
 desktop="$prefix/share/applications/ba-console.desktop"
@@ -26,7 +27,7 @@ drawing="$source/resources/ba-console-icon.bmp"
 convert "$icon" -background '#C0C0C0' -flatten "$prefix/flat.bmp"
 differing=$(compare -metric AE "$prefix/flat.bmp" "$drawing" null: 2>&1 || true)
 [[ $differing == 0 ]] || { echo "desktop icon differs from the drawing ($differing pixels)"; exit 1; }
-for page in ba-console ba-sim; do
+for page in ba-console ba-sim ba-journal; do
     [[ -f "$prefix/share/man/man1/$page.1" ]] || { echo "missing man page $page"; exit 1; }
 done
 [[ -f "$prefix/share/icons/hicolor/256x256/apps/ba-console.png" ]] || { echo "missing 256 x 256 icon"; exit 1; }

@@ -13,15 +13,18 @@ deb=$(echo "$work"/ba-console_*_amd64.deb)
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == ba-console ]] || fail "package name $(field Package)"
+[[ $(field Description) == *ba-journal* ]] || fail "description does not name ba-journal"
 depends=$(field Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 qt6-qpa-plugins fonts-liberation2; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 libsqlite3-0 qt6-qpa-plugins \
+    fonts-liberation2; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 dpkg-deb -I "$deb" >/dev/null
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for file in ./usr/bin/ba-console ./usr/bin/ba-sim \
+for file in ./usr/bin/ba-console ./usr/bin/ba-sim ./usr/bin/ba-journal \
     ./usr/share/man/man1/ba-console.1 ./usr/share/man/man1/ba-sim.1 \
+    ./usr/share/man/man1/ba-journal.1 \
     ./usr/share/applications/ba-console.desktop \
     ./usr/share/icons/hicolor/32x32/apps/ba-console.xpm \
     ./usr/share/icons/hicolor/256x256/apps/ba-console.png \
@@ -31,18 +34,19 @@ done
 
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
-for program in ba-console ba-sim; do
+for program in ba-console ba-sim ba-journal; do
     ! readelf -S "$tree/usr/bin/$program" | grep -qE '\.symtab|\.debug_info' ||
         fail "$program is not stripped"
 done
 "$tree/usr/bin/ba-sim" --help >/dev/null
+"$tree/usr/bin/ba-journal" --help >/dev/null
 
 desktop="$tree/usr/share/applications/ba-console.desktop"
 desktop-file-validate "$desktop"
 grep -qx 'StartupWMClass=ba-console' "$desktop" || fail "desktop entry has no StartupWMClass"
 appstreamcli validate --no-net --pedantic "$tree/usr/share/metainfo/"*.metainfo.xml >/dev/null ||
     fail "AppStream metadata does not validate"
-for page in ba-console ba-sim; do
+for page in ba-console ba-sim ba-journal; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tree/usr/share/man/man1/$page.1" 2>&1 >/dev/null)
     [[ -z $warnings ]] || fail "man page $page: $warnings"
 done

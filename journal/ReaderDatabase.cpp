@@ -1,0 +1,167 @@
+#include "ReaderDatabase.h"
+
+#include "JournalSchema.h"
+#include "ReaderError.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Another connection's lock (a console committing, SQLite recovering a killed console's log) is
+// waited for this long.
+constexpr int BusyTimeoutMs = 5000;
+
+EJournalReadError Failure(const std::string& Path, const std::string& Reason) {
+    return EJournalReadError(Path + ": " + Reason);
+}
+
+std::string SystemMessage(std::errc Error) {
+    return std::make_error_code(Error).message();
+}
+
+// The file must be there and be a file before SQLite is asked, so that a missing one is told
+// apart from one SQLite cannot read.
+void CheckIsFile(const std::string& Path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(Path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw Failure(Path, SystemMessage(std::errc::no_such_file_or_directory));
+    if (error)
+        throw Failure(Path, error.message());
+    if (std::filesystem::is_directory(status))
+        throw Failure(Path, SystemMessage(std::errc::is_a_directory));
+}
+
+bool Exists(const std::string& Path) {
+    std::error_code error;
+    return std::filesystem::exists(Path, error);
+}
+
+// No console has the file open, and none was killed in the middle of a write.
+bool Quiet(const std::string& Path) {
+    return !Exists(Path + "-wal") && !Exists(Path + "-journal");
+}
+
+// An SQLite URI of the file, which may hold any character: "file:///...?Parameter".
+std::string UriOf(const std::string& Path, const char* Parameter) {
+    std::string uri = "file://";
+    for (const unsigned char c : std::filesystem::absolute(Path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+            continue;
+        }
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+        uri += escaped;
+    }
+    return uri + "?" + Parameter;
+}
+
+const char* UriParameter(const std::string& Path, TReaderDatabase::TAccess Access) {
+    if (Access == TReaderDatabase::TAccess::Write)
+        return "mode=rw";
+    return Quiet(Path) ? "immutable=1" : "mode=ro";
+}
+
+int OpenFlags(TReaderDatabase::TAccess Access) {
+    const int access =
+        Access == TReaderDatabase::TAccess::Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    return access | SQLITE_OPEN_URI;
+}
+
+} // namespace
+
+TReaderDatabase::TReaderDatabase(const std::string& Path, TAccess Access) : FPath(Path) {
+    CheckIsFile(Path);
+    const int opened = sqlite3_open_v2(UriOf(Path, UriParameter(Path, Access)).c_str(), &FDb,
+                                       OpenFlags(Access), nullptr);
+    try {
+        Check(opened);
+        Check(sqlite3_busy_timeout(FDb, BusyTimeoutMs));
+        CheckIsJournal();
+    } catch (...) {
+        sqlite3_close(FDb);
+        throw;
+    }
+}
+
+TReaderDatabase::~TReaderDatabase() {
+    sqlite3_close(FDb);
+}
+
+void TReaderDatabase::Check(int Result) const {
+    if (Result == SQLITE_OK)
+        return;
+    throw Failure(FPath, FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(Result));
+}
+
+void TReaderDatabase::Execute(const char* Sql) const {
+    Check(sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr));
+}
+
+std::int64_t TReaderDatabase::Changes() const {
+    return sqlite3_changes64(FDb);
+}
+
+// The first read of the file: SQLite's "file is not a database" comes from here.
+void TReaderDatabase::CheckIsJournal() const {
+    TReaderQuery application(*this, "PRAGMA application_id");
+    if (!application.Step() || application.Integer(0) != JournalApplicationId)
+        throw Failure(FPath, "not a journal");
+    TReaderQuery version(*this, "PRAGMA user_version");
+    version.Step();
+    if (version.Integer(0) > JournalSchemaVersion)
+        throw Failure(FPath, "a journal of a newer version (" + std::to_string(version.Integer(0)) +
+                                 ") than this program reads");
+}
+
+TReaderQuery::TReaderQuery(const TReaderDatabase& Database, const char* Sql)
+    : FDatabase(&Database) {
+    Database.Check(sqlite3_prepare_v2(Database.Handle(), Sql, -1, &FStatement, nullptr));
+}
+
+TReaderQuery::~TReaderQuery() {
+    sqlite3_finalize(FStatement);
+}
+
+void TReaderQuery::Bind(int Index, std::optional<std::int64_t> Value) {
+    FDatabase->Check(Value ? sqlite3_bind_int64(FStatement, Index, *Value)
+                           : sqlite3_bind_null(FStatement, Index));
+}
+
+bool TReaderQuery::Step() {
+    const int result = sqlite3_step(FStatement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result != SQLITE_DONE)
+        FDatabase->Check(result);
+    return false;
+}
+
+std::int64_t TReaderQuery::Integer(int Column) const {
+    return sqlite3_column_int64(FStatement, Column);
+}
+
+std::optional<std::int64_t> TReaderQuery::OptionalInteger(int Column) const {
+    if (sqlite3_column_type(FStatement, Column) == SQLITE_NULL)
+        return std::nullopt;
+    return Integer(Column);
+}
+
+std::string TReaderQuery::Text(int Column) const {
+    const auto* text = sqlite3_column_text(FStatement, Column);
+    const int size = sqlite3_column_bytes(FStatement, Column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string();
+}
+
+std::vector<std::uint8_t> TReaderQuery::Bytes(int Column) const {
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(FStatement, Column));
+    const int size = sqlite3_column_bytes(FStatement, Column);
+    return bytes ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>();
+}

@@ -1,0 +1,26 @@
+#include "ReaderFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+ReaderFolder::ReaderFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ba-journal-reader-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("no temporary folder in " + pattern);
+    FPath = pattern;
+}
+
+ReaderFolder::~ReaderFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(FPath, ignored);
+}
+
+std::string FileContent(const std::string& Path) {
+    std::ifstream file(Path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
