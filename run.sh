@@ -10,7 +10,7 @@ root=$(pwd)
 
 scripts/install-deps
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target ba-console ba-sim
+cmake --build build --target ba-console ba-sim ba-journal
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     echo "run.sh: no display to open the console on." >&2
@@ -22,8 +22,9 @@ demo="$root/demo"
 mkdir -p "$demo"
 link="$demo/ba-sim.tty"
 
-# The console takes line 2 and line 3 after their first five characters.
-printf '[COMM]\r\nPort=%s\r\nMode=9600,n,8,1\r\n' "$link" >"$demo/comm.ini"
+# The console takes line 2 and line 3 after their first five characters; a Journal= line after
+# them keeps a journal of the session in demo/journal.db (read it with build/bin/ba-journal).
+printf '[COMM]\r\nPort=%s\r\nMode=9600,n,8,1\r\nJournal=journal.db\r\n' "$link" >"$demo/comm.ini"
 # Bill values that the five-digit escrow display shows whole.
 printf '%s\r\n' 1 2 5 10 20 25 50 100 200 500 1000 2000 5000 10000 20000 50000 \
     >"$demo/BILLVALUE.TXT"

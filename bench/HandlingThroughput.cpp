@@ -10,6 +10,7 @@
 #include "LineRate.h"
 #include "PtyFixture.h"
 #include "Unit1.h"
+#include "WindowFeed.h"
 
 #include "vcl/SysUtils.h"
 
@@ -28,23 +29,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr std::size_t Codes = 100000;
-constexpr std::size_t LargestBatch = 4999;
-
-double SecondsSince(std::chrono::steady_clock::time_point Start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-}
-
-// Creates the window as the program does and shows it; the time that took, in milliseconds.
-double ShowConsole() {
-    const auto start = std::chrono::steady_clock::now();
-    Application->CreateForm(Form1);
-    Form1->Show();
-    while (!Form1->Widget()->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents(); // the first paint
-    return 1000 * SecondsSince(start);
-}
-
 // Counts what the console sends, for as long as the object lives.
 class AnswerCounter {
 public:
@@ -69,25 +53,6 @@ private:
     std::atomic<std::size_t> FOthers{0};
     std::thread FReader;
 };
-
-// Hands Codes over in batches from a thread of its own while the window's thread serves its
-// event loop; the seconds until the last batch was handled.
-double HandOver(const Bytes& Codes) {
-    QEventLoop serving;
-    const auto start = std::chrono::steady_clock::now();
-    std::thread receiver([&] {
-        for (std::size_t at = 0; at < Codes.size(); at += LargestBatch) {
-            const int count = static_cast<int>(std::min(LargestBatch, Codes.size() - at));
-            TThread::Synchronize([&] { HandleReceived(Codes.data() + at, count); });
-        }
-        QMetaObject::invokeMethod(
-            &serving, [&] { serving.quit(); }, Qt::QueuedConnection);
-    });
-    serving.exec();
-    const double seconds = SecondsSince(start);
-    receiver.join();
-    return seconds;
-}
 
 // The log lines that Codes make, as the window's log must hold them.
 std::vector<String> ExpectedLines(const Bytes& Codes) {

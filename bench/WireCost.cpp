@@ -5,7 +5,8 @@
 // as the pseudo-terminal takes them; the time is read once every answer has come and the window
 // has caught up with its log, so it holds the reading, the handling, the log and its painting.
 // Beside it, by turns, bench_reference_echo reads the same streams and gives the same answers
-// without a window or a log: what the reading and the one-byte writes cost on their own.
+// without a window or a log: what the reading and the writes cost on their own; and a second
+// console that keeps a journal: what the journal adds, and how many bytes of file it takes a code.
 #include "ChildProcess.h"
 #include "CodeStream.h"
 #include "Figures.h"
@@ -14,6 +15,7 @@
 #include "ProcessStat.h"
 #include "WireStream.h"
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -100,7 +102,40 @@ struct Stream {
     double Share;
     Rounds Console;
     Rounds Echo;
+    Rounds Journaled;
 };
+
+// A journal may add at most this share to the processor time per code.
+constexpr double JournalShare = 1.25;
+
+Row JournalRow(const Stream& Fed) {
+    const double off = Median(Fed.Console.Microseconds);
+    const double on = Median(Fed.Journaled.Microseconds);
+    return {.Measure = "CPU per code at the wire with a journal, " + Fed.What + " (median of " +
+                       std::to_string(RoundCount) + ")",
+            .Figure = Fixed(on, 3) + " us/byte, " +
+                      (Fed.Journaled.AllAnswered ? "all" : "NOT all") + " answered as expected",
+            .Reference = "without a journal " + Fixed(off, 3) + " us",
+            .Ratio = on / off,
+            .Target = "<= " + Fixed(JournalShare, 2) + " x without, all answered",
+            .Met = Fed.Journaled.AllAnswered && on <= JournalShare * off};
+}
+
+std::uintmax_t FileBytes(const std::filesystem::path& Path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(Path, error);
+    return error ? 0 : size;
+}
+
+// The journal's file and its write-ahead log, per byte the journaled console was fed.
+Row JournalSizeRow(const std::filesystem::path& Journal, double BytesFed) {
+    const double size =
+        static_cast<double>(FileBytes(Journal) + FileBytes(Journal.string() + "-wal"));
+    return {.Measure = "Journal size per code received, every stream above",
+            .Figure = Fixed(size / BytesFed, 2) + " bytes/code (" + Count(size) + " bytes)",
+            .Reference = "1 byte a code as received",
+            .Ratio = size / BytesFed};
+}
 
 Row CostRow(const Stream& Fed) {
     const double lineMicroseconds = 1e6 / LineRateCodesPerSecond;
@@ -131,12 +166,15 @@ int main() {
     try {
         PtyFixture device;
         PtyFixture echoDevice;
+        PtyFixture journaledDevice;
         OffscreenConsole console(device.SlavePath());
+        OffscreenConsole journaled(journaledDevice.SlavePath(), {"Journal=journal.db"});
         // The same answers as the console's to both streams: 0x02 to the power-up reports, 0x0F
         // to the switched-off bill's type byte.
         ChildProcess echo(BA_REFERENCE_ECHO, {echoDevice.SlavePath(), "80:02", "8F:02", "45:0F"},
                           ChildProcess::Options{});
         console.WaitUntilLinked();
+        journaled.WaitUntilLinked();
         WaitUntilHolding(echo.Pid(), echoDevice.SlavePath(), "bench_reference_echo");
         const std::size_t cycles = Codes / MixCycle.size();
         Stream streams[] = {
@@ -146,14 +184,16 @@ int main() {
              .Before = FloodMicrosecondsBefore,
              .Share = 1.0 / 3,
              .Console = {},
-             .Echo = {}},
+             .Echo = {},
+             .Journaled = {}},
             {.What = "mix of " + Count(static_cast<double>(Codes)) + " bytes",
              .Codes = Repeated(MixCycle, cycles),
              .Answers = Repeated(MixCycleAnswers, cycles),
              .Before = MixMicrosecondsBefore,
              .Share = 0.5,
              .Console = {},
-             .Echo = {}},
+             .Echo = {},
+             .Journaled = {}},
         };
         // Round by round and stream by stream, so that the console and the echo see the machine
         // as busy as it is.
@@ -161,12 +201,18 @@ int main() {
             for (Stream& fed : streams) {
                 fed.Console.Add(CostOf(device, console.Pid(), fed.Codes), fed.Answers);
                 fed.Echo.Add(CostOf(echoDevice, echo.Pid(), fed.Codes), fed.Answers);
+                fed.Journaled.Add(CostOf(journaledDevice, journaled.Pid(), fed.Codes), fed.Answers);
             }
         bool allAnswered = true;
+        double fedBytes = 0;
         for (const Stream& fed : streams) {
             Print(CostRow(fed));
-            allAnswered = allAnswered && fed.Console.AllAnswered && fed.Echo.AllAnswered;
+            Print(JournalRow(fed));
+            allAnswered = allAnswered && fed.Console.AllAnswered && fed.Echo.AllAnswered &&
+                          fed.Journaled.AllAnswered;
+            fedBytes += static_cast<double>(RoundCount * fed.Codes.size());
         }
+        Print(JournalSizeRow(journaled.Folder() / "journal.db", fedBytes));
         return allAnswered ? 0 : 1;
     } catch (const std::exception& E) {
         std::cerr << "bench_wire_cost: " << E.what() << std::endl;

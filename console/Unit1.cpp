@@ -77,10 +77,13 @@ String ValueOf(const String& Line) {
 } // namespace
 
 void TForm1::FormCreate(TObject*) {
+    // The log's context menu offers to save its lines as a text file.
+    Memo1->SetSaveAsCaption("Save Log As...");
     auto list = std::make_unique<TStringList>();
     list->LoadFromFile("comm.ini");
     const String PortName = ValueOf(list->Strings(1));
     const String PortSettings = ValueOf(list->Strings(2));
+    const String journal = JournalPathOf(*list);
     FConversation.State().CreditCount = 0;
     list->LoadFromFile("BILLVALUE.TXT");
     for (int i = 0; i < list->Count() && i < BillTypes; ++i) // further lines are passed over
@@ -88,41 +91,78 @@ void TForm1::FormCreate(TObject*) {
     list.reset();
     if (OpenPort(PortHandle, PortName.c_str(), PortSettings.c_str()) != 0) {
         new RS232(false); // runs until the process ends
+        StartJournal(journal, PortName, PortSettings);
         return;
     }
     ShowMessage("The COM1 open error !");
     ExitProcess(1); // a port that does not open is a failure, not a success
 }
 
+void TForm1::StartJournal(const String& Path, const String& PortName, const String& PortSettings) {
+    if (Path.empty())
+        return;
+    FJournal = std::make_unique<TConsoleJournal>(Path, PortName, PortSettings);
+    FConversation.State().SetRecord(FJournal.get());
+    SetMessageShownHook([journal = FJournal.get()](const String& Text) { journal->Message(Text); });
+}
+
+// What is still queued reaches the disk and the session gets its end; the program ends at once
+// afterwards, so nothing else would.
+void TForm1::EndJournal() {
+    if (!FJournal)
+        return;
+    SetMessageShownHook(nullptr);
+    FConversation.State().SetRecord(nullptr);
+    FJournal.reset();
+}
+
+void TForm1::RecordAction(const String& Button, const String& Shown) {
+    if (FJournal)
+        FJournal->Action(Button, Shown);
+}
+
 void TForm1::FormClose(TObject*, TCloseAction&) {
     ClosePort(PortHandle);
+    EndJournal();
     ExitProcess(0);
 }
 
 void TForm1::BitBtn4Click(TObject*) {
-    Memo1->Lines()->LoadFromFile("readme.txt");
+    try {
+        Memo1->Lines()->LoadFromFile("readme.txt");
+    } catch (...) {
+        RecordAction(BitBtn4->Caption()); // the log keeps its text
+        throw;
+    }
+    RecordAction(BitBtn4->Caption(), FJournal ? Memo1->Lines()->Text() : String());
 }
 
 void TForm1::BitBtn1Click(TObject*) {
+    RecordAction(BitBtn1->Caption());
     Memo1->Lines()->Clear();
 }
 
 void TForm1::BitBtn5Click(TObject*) {
+    RecordAction(BitBtn5->Caption());
     FConversation.Act([](TConversation& C) { C.Toggle(); });
 }
 
 void TForm1::BitBtn6Click(TObject*) {
+    RecordAction(BitBtn6->Caption());
     FConversation.Act([](TConversation& C) { C.Accept(); });
 }
 
 void TForm1::BitBtn7Click(TObject*) {
+    RecordAction(BitBtn7->Caption());
     FConversation.Act([](TConversation& C) { C.Reject(); });
 }
 
 void TForm1::BitBtn8Click(TObject*) {
+    RecordAction(BitBtn8->Caption());
     FConversation.ClearCredit();
 }
 
 void TForm1::Button1Click(TObject*) {
+    RecordAction(Button1->Caption());
     FConversation.Act([](TConversation& C) { C.Reset(); });
 }

@@ -1,6 +1,7 @@
 // Unit1: the main window of the console, its controls and its event handlers.
 #pragma once
 
+#include "ConsoleJournal.h"
 #include "DigitsPanel.h"
 #include "WindowConversation.h"
 
@@ -9,6 +10,8 @@
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/TypInfo.h"
+
+#include <memory>
 
 // The controls are created from the stored layout (Unit1.dfm) and bound to these fields by name.
 class TForm1 : public TForm {
@@ -60,7 +63,14 @@ public:
     TWindowConversation& Conversation() { return FConversation; }
 
 private:
+    // Starts the journal that "comm.ini" asks for, if any, once the port is open.
+    void StartJournal(const String& Path, const String& PortName, const String& PortSettings);
+    void EndJournal();
+    // The operator's click on Button, for the journal.
+    void RecordAction(const String& Button, const String& Shown = String());
+
     TWindowConversation FConversation;
+    std::unique_ptr<TConsoleJournal> FJournal;
 };
 
 // The fields and handlers of TForm1 by name, for its stored layout.

@@ -7,23 +7,20 @@
 #include <vector>
 
 struct TJournalEntry {
-    enum class TKind { Batch, Sent, Expired, Decision, Action, Link, Message, Credit };
+    enum class TKind { Batch, Sent, Expired, Decision, Action, Link, Message };
 
     TKind Kind = TKind::Batch;
     std::int64_t TimeUs = 0;         // microseconds since 1970-01-01 UTC
-    std::vector<std::uint8_t> Bytes; // Batch
-    int Code = -1;                   // Sent: the byte; Decision: the bill type
-    std::string Cause;               // Sent, Decision, Action, Link
-    bool WentOut = false;            // Sent
-    // Sent as an answer: the position in the last Batch entry of the code answered (-1: the
-    // escrow report held over from the batch before); -2 for a byte that answers no batch.
-    int Position = -2;
-    std::string Text; // Action (Readme), Message
-    // Credit
-    std::int32_t Count = 0;
-    int BillType = 0;
-    std::int32_t Value = 0;
-    std::int64_t Total = 0;
+    std::vector<std::uint8_t> Bytes; // Batch: as received
+    // Batch: what its handling did, packed (JournalEvents.h); a batch that holds a credit is
+    // committed at once.
+    std::vector<std::uint8_t> Events;
+    bool HoldsCredit = false;
+    bool Answered = false; // Batch: it had answers; WentOut then tells whether they went out
+    int Code = -1;         // Sent: the byte; Decision: the bill type
+    std::string Cause;     // Sent, Decision, Action, Link
+    bool WentOut = false;  // Batch, Sent
+    std::string Text;      // Action (Readme), Message
 };
 
 // The current time as a journal keeps it.

@@ -5,7 +5,7 @@ void TJournalQueue::Add(TJournalEntry Entry) {
     if (FFailed)
         return;
     const bool WasEmpty = FPending.empty();
-    FCreditQueued = FCreditQueued || Entry.Kind == TJournalEntry::TKind::Credit;
+    FCreditQueued = FCreditQueued || Entry.HoldsCredit;
     FPending.push_back(std::move(Entry));
     ++FAdded;
     Lock.unlock();

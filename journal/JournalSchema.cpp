@@ -17,17 +17,9 @@ CREATE TABLE IF NOT EXISTS entry(
     code INTEGER,
     cause TEXT,
     went_out INTEGER,
-    batch INTEGER,
-    position INTEGER,
     bytes BLOB,
-    text TEXT
+    text TEXT,
+    events BLOB
 );
 CREATE INDEX IF NOT EXISTS entry_by_session ON entry(session, seq);
-CREATE TABLE IF NOT EXISTS credit(
-    entry INTEGER PRIMARY KEY REFERENCES entry(seq),
-    count INTEGER NOT NULL,
-    bill_type INTEGER NOT NULL,
-    value INTEGER NOT NULL,
-    total INTEGER NOT NULL
-);
 )sql";

@@ -10,7 +10,7 @@ namespace {
 
 const char* KindName(TJournalEntry::TKind Kind) {
     static constexpr const char* Names[] = {"batch",  "sent", "expired", "decision",
-                                            "action", "link", "message", "credit"};
+                                            "action", "link", "message"};
     return Names[static_cast<int>(Kind)];
 }
 
@@ -64,11 +64,8 @@ TJournalWriterFile::TJournalWriterFile(const std::string& Path, int BusyTimeoutM
         Check(sqlite3_busy_timeout(FDb, BusyTimeoutMs));
         MakeJournal();
         FInsertEntry = std::make_unique<TStatement>(
-            *this, "INSERT INTO entry(session, time_us, kind, code, cause, went_out, batch, "
-                   "position, bytes, text) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-        FInsertCredit = std::make_unique<TStatement>(
-            *this, "INSERT INTO credit(entry, count, bill_type, value, total) "
-                   "VALUES(?1, ?2, ?3, ?4, ?5)");
+            *this, "INSERT INTO entry(session, time_us, kind, code, cause, went_out, bytes, "
+                   "text, events) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     } catch (...) {
         sqlite3_close_v2(FDb);
         throw;
@@ -77,7 +74,6 @@ TJournalWriterFile::TJournalWriterFile(const std::string& Path, int BusyTimeoutM
 
 TJournalWriterFile::~TJournalWriterFile() {
     FInsertEntry.reset();
-    FInsertCredit.reset();
     sqlite3_close_v2(FDb);
 }
 
@@ -175,17 +171,15 @@ void TJournalWriterFile::BindColumns(const TJournalEntry& Entry) {
     TStatement& Insert = *FInsertEntry;
     switch (Entry.Kind) {
     case TKind::Batch:
-        Insert.Bind(9, Entry.Bytes);
+        Insert.Bind(7, Entry.Bytes);
+        Insert.Bind(9, Entry.Events);
+        if (Entry.Answered)
+            Insert.Bind(6, Entry.WentOut ? 1 : 0);
         break;
     case TKind::Sent:
         Insert.Bind(4, Entry.Code);
         Insert.Bind(5, Entry.Cause);
         Insert.Bind(6, Entry.WentOut ? 1 : 0);
-        if (Entry.Position >= -1) {
-            if (FLastBatch != 0)
-                Insert.Bind(7, FLastBatch);
-            Insert.Bind(8, Entry.Position);
-        }
         break;
     case TKind::Decision:
         Insert.Bind(4, Entry.Code);
@@ -194,16 +188,15 @@ void TJournalWriterFile::BindColumns(const TJournalEntry& Entry) {
     case TKind::Action:
         Insert.Bind(5, Entry.Cause);
         if (!Entry.Text.empty())
-            Insert.Bind(10, Entry.Text);
+            Insert.Bind(8, Entry.Text);
         break;
     case TKind::Link:
         Insert.Bind(5, Entry.Cause);
         break;
     case TKind::Message:
-        Insert.Bind(10, Entry.Text);
+        Insert.Bind(8, Entry.Text);
         break;
     case TKind::Expired:
-    case TKind::Credit:
         break;
     }
 }
@@ -214,15 +207,4 @@ void TJournalWriterFile::Write(const TJournalEntry& Entry) {
     FInsertEntry->Bind(3, KindName(Entry.Kind));
     BindColumns(Entry);
     FInsertEntry->Run();
-    const std::int64_t Seq = sqlite3_last_insert_rowid(FDb);
-    if (Entry.Kind == TJournalEntry::TKind::Batch)
-        FLastBatch = Seq;
-    if (Entry.Kind != TJournalEntry::TKind::Credit)
-        return;
-    FInsertCredit->Bind(1, Seq);
-    FInsertCredit->Bind(2, Entry.Count);
-    FInsertCredit->Bind(3, Entry.BillType);
-    FInsertCredit->Bind(4, Entry.Value);
-    FInsertCredit->Bind(5, Entry.Total);
-    FInsertCredit->Run();
 }

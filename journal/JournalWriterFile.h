@@ -34,7 +34,7 @@ public:
     void EndSession(std::int64_t EndedUs);
 
     void Begin();
-    // Writes one entry (and its credit row) into the open transaction.
+    // Writes one entry into the open transaction.
     void Write(const TJournalEntry& Entry);
     void Commit();
 
@@ -51,8 +51,5 @@ private:
     const int FBusyTimeoutMs;
     sqlite3* FDb = nullptr;
     std::unique_ptr<TStatement> FInsertEntry;
-    std::unique_ptr<TStatement> FInsertCredit;
     std::int64_t FSession = 0;
-    // The seq of the last batch of this session, which the answers after it name.
-    std::int64_t FLastBatch = 0;
 };

@@ -62,6 +62,8 @@ void TConversation::Received(const std::uint8_t* Buffer, int Count, TTime Now) {
     }
     FPosition = -2;
     SendAnswers();
+    if (FRecord)
+        FRecord->BatchHandled();
 }
 
 void TConversation::ShowLinked(bool Linked) {
@@ -74,7 +76,7 @@ void TConversation::ShowLinked(bool Linked) {
 
 void TConversation::Decided(int BillType, TConversationRecord::TDecision How) {
     if (FRecord)
-        FRecord->Decision(BillType, How);
+        FRecord->Decision(FPosition, BillType, How);
 }
 
 void TConversation::DeviceLost() {
@@ -126,7 +128,7 @@ void TConversation::Credit() {
     const std::int32_t value = CreditedValue();
     CreditTotal = AsShownOnTheCreditDisplay(CreditTotal + value);
     if (FRecord)
-        FRecord->Credit(CreditCount, EscrowBill.BillType, value, CreditTotal);
+        FRecord->Credit(FPosition, CreditCount, EscrowBill.BillType, value, CreditTotal);
 }
 
 // The acceptor stacked the bill it last reported, whatever the operator's switches said of it.

@@ -55,17 +55,21 @@ public:
     enum class TDecision { Accepted, Rejected, Held, Refused, OperatorAccepted, OperatorRejected };
 
     virtual ~TConversationRecord() = default;
-    // A batch as received, before any of its codes is handled.
+    // A batch as received, before any of its codes is handled, and the end of its handling (its
+    // answers sent): what comes between belongs to it.
     virtual void Batch(const std::uint8_t* Bytes, int Count) = 0;
+    virtual void BatchHandled() = 0;
     // A byte sent. An answer names the position in the last batch of the code it answers (-1:
     // the escrow report held over from the batch before); a command's byte has Position -2.
     virtual void Sent(std::uint8_t Code, TSendCause Cause, int Position, bool WentOut) = 0;
     // An escrow report whose type byte never came ("Receive [0x81]").
     virtual void HeldReportExpired() = 0;
-    // How an escrow report of BillType was decided, or how the operator decided it.
-    virtual void Decision(int BillType, TDecision How) = 0;
-    // A bill credited: the count, the bill last reported (0: none), its value and the total.
-    virtual void Credit(std::int32_t Count, int BillType, std::int32_t Value,
+    // How an escrow report of BillType was decided (Position: of its report in the batch, as
+    // for an answer), or how the operator decided it (Position -2).
+    virtual void Decision(int Position, int BillType, TDecision How) = 0;
+    // A bill credited by the 0x10 at Position of the batch: the count, the bill last reported
+    // (0: none), its value and the total.
+    virtual void Credit(int Position, std::int32_t Count, int BillType, std::int32_t Value,
                         std::int64_t Total) = 0;
     // The link shown as lost, or back.
     virtual void Link(bool Linked) = 0;

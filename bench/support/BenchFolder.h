@@ -1,5 +1,6 @@
-// The folder a benchmark's console starts in: its comm.ini names the device at 9600,n,8,1, its
-// BILLVALUE.TXT gives sixteen bill values. The folder goes with the object.
+// The folder a benchmark's console starts in: its comm.ini names the device at 9600,n,8,1 (and
+// holds MoreCommIniLines after that), its BILLVALUE.TXT gives sixteen bill values. The folder goes
+// with the object.
 #pragma once
 
 #include "ConsoleFolder.h"
@@ -8,5 +9,6 @@
 
 class BenchFolder : public ConsoleFolder {
 public:
-    explicit BenchFolder(const std::string& DevicePath);
+    explicit BenchFolder(const std::string& DevicePath,
+                         const std::vector<std::string>& MoreCommIniLines = {});
 };

@@ -2,8 +2,9 @@
 
 #include "ProcessStat.h"
 
-OffscreenConsole::OffscreenConsole(const std::string& DevicePath)
-    : FDevicePath(DevicePath), FFolder(DevicePath),
+OffscreenConsole::OffscreenConsole(const std::string& DevicePath,
+                                   const std::vector<std::string>& MoreCommIniLines)
+    : FDevicePath(DevicePath), FFolder(DevicePath, MoreCommIniLines),
       FProgram(BA_CONSOLE, {},
                ChildProcess::Options{.Folder = FFolder.Path().string(),
                                      .Environment = {"QT_QPA_PLATFORM=offscreen"},

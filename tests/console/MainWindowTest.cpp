@@ -204,6 +204,7 @@ TEST_F(MainWindowTest, InitialStateIsTheDesignedOne) {
 
     EXPECT_EQ(Form1->Memo1->Lines()->Count(), 0);
     EXPECT_EQ(Form1->Memo1->ScrollBars(), ssVertical);
+    EXPECT_EQ(Form1->Memo1->SaveAsCaption(), "Save Log As...") << "the log's context menu saves it";
 
     EXPECT_EQ(Form1->Label2->Color(), clRed);
     EXPECT_FALSE(Form1->Label2->ParentColor());

@@ -37,16 +37,18 @@ void RecordingRecord::Sent(std::uint8_t Code, TSendCause Cause, int Position, bo
     Events.push_back(event + (WentOut ? " out" : " held"));
 }
 
-void RecordingRecord::Decision(int BillType, TDecision How) {
+void RecordingRecord::Decision(int Position, int BillType, TDecision How) {
     const char* hows[] = {"accepted", "rejected",          "held",
                           "refused",  "operator accepted", "operator rejected"};
-    Events.push_back("decision " + std::to_string(BillType) + " " + hows[static_cast<int>(How)]);
+    Events.push_back("decision " + std::to_string(BillType) + " " + hows[static_cast<int>(How)] +
+                     " at " + std::to_string(Position));
 }
 
-void RecordingRecord::Credit(std::int32_t Count, int BillType, std::int32_t Value,
+void RecordingRecord::Credit(int Position, std::int32_t Count, int BillType, std::int32_t Value,
                              std::int64_t Total) {
-    Events.push_back("credit " + std::to_string(Count) + " type " + std::to_string(BillType) +
-                     " value " + std::to_string(Value) + " total " + std::to_string(Total));
+    Events.push_back("credit at " + std::to_string(Position) + " " + std::to_string(Count) +
+                     " type " + std::to_string(BillType) + " value " + std::to_string(Value) +
+                     " total " + std::to_string(Total));
 }
 
 ConversationRig::ConversationRig() : Talk(Switches, Output), Now(TClock::now()) {}

@@ -45,10 +45,12 @@ public:
 class RecordingRecord : public TConversationRecord {
 public:
     void Batch(const std::uint8_t* Bytes, int Count) override;
+    void BatchHandled() override { Events.push_back("handled"); }
     void Sent(std::uint8_t Code, TSendCause Cause, int Position, bool WentOut) override;
     void HeldReportExpired() override { Events.push_back("expired"); }
-    void Decision(int BillType, TDecision How) override;
-    void Credit(std::int32_t Count, int BillType, std::int32_t Value, std::int64_t Total) override;
+    void Decision(int Position, int BillType, TDecision How) override;
+    void Credit(int Position, std::int32_t Count, int BillType, std::int32_t Value,
+                std::int64_t Total) override;
     void Link(bool Linked) override { Events.push_back(Linked ? "link back" : "link lost"); }
 
     Lines Events;

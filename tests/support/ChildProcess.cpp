@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,12 @@ ChildProcess::ChildProcess(const std::string& Program, const std::vector<std::st
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDERR_FILENO);
         }
+        if (Settings.ErrorsToOutput)
+            dup2(pipeEnds[1], STDERR_FILENO);
+        const rlimit fileSize{Settings.FileSizeLimit.value_or(RLIM_INFINITY),
+                              Settings.FileSizeLimit.value_or(RLIM_INFINITY)};
+        if (Settings.FileSizeLimit && setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+            _exit(126);
         if (Settings.User && (setgroups(0, nullptr) != 0 || setgid(*Settings.User) != 0 ||
                               setuid(*Settings.User) != 0))
             _exit(126);

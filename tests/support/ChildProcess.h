@@ -20,6 +20,10 @@ public:
         bool DiscardErrors = false;
         // The user (and group of the same number) to run as instead of the test's own.
         std::optional<uid_t> User = std::nullopt;
+        // Standard error into the collected output too.
+        bool ErrorsToOutput = false;
+        // The largest file the program may write (RLIMIT_FSIZE), in bytes.
+        std::optional<unsigned long long> FileSizeLimit = std::nullopt;
     };
 
     // Starts Program (searched in PATH unless it holds a '/') with Arguments; throws

@@ -28,6 +28,10 @@ void ConsoleFolder::Write(const std::string& Name, const std::string& Bytes) con
     std::ofstream(FPath / Name, std::ios::binary) << Bytes;
 }
 
-void ConsoleFolder::WriteCommIni(const std::string& Device, const std::string& Settings) const {
-    Write("comm.ini", "[COMM]\r\nPort=" + Device + "\r\nMode=" + Settings + "\r\n");
+void ConsoleFolder::WriteCommIni(const std::string& Device, const std::string& Settings,
+                                 const std::vector<std::string>& MoreLines) const {
+    std::string text = "[COMM]\r\nPort=" + Device + "\r\nMode=" + Settings + "\r\n";
+    for (const std::string& line : MoreLines)
+        text += line + "\r\n";
+    Write("comm.ini", text);
 }

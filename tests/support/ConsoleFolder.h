@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class ConsoleFolder {
 public:
@@ -17,8 +18,10 @@ public:
     const std::filesystem::path& Path() const { return FPath; }
     // Writes the file Name in the folder, byte for byte.
     void Write(const std::string& Name, const std::string& Bytes) const;
-    // A "comm.ini" that names Device and gives Settings on the line they are read from.
-    void WriteCommIni(const std::string& Device, const std::string& Settings = "9600,n,8,1") const;
+    // A "comm.ini" that names Device and gives Settings on the line they are read from, and
+    // then MoreLines, each on a line of its own.
+    void WriteCommIni(const std::string& Device, const std::string& Settings = "9600,n,8,1",
+                      const std::vector<std::string>& MoreLines = {}) const;
 
 private:
     std::filesystem::path FPath;

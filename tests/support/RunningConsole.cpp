@@ -28,7 +28,7 @@ RunningConsole::RunningConsole(const PrivateDisplay& Display, const Options& Set
 RunningConsole::RunningConsole(const PrivateDisplay& Display, std::shared_ptr<PtyFixture> Device,
                                const Options& Settings)
     : FDisplay(Display), FFolder("robust"), FDevice(std::move(Device)) {
-    FFolder.WriteCommIni(FDevice->SlavePath(), Settings.Settings);
+    FFolder.WriteCommIni(FDevice->SlavePath(), Settings.Settings, Settings.MoreCommIniLines);
     FFolder.Write("BILLVALUE.TXT", BillValues);
     if (Settings
             .User) // read and write for everyone, as a tty of the dialout group is for its users
@@ -38,7 +38,9 @@ RunningConsole::RunningConsole(const PrivateDisplay& Display, std::shared_ptr<Pt
         BA_CONSOLE, std::vector<std::string>{},
         ChildProcess::Options{.Folder = FFolder.Path().string(),
                               .Environment = {"DISPLAY=" + Display.Name(), "QT_QPA_PLATFORM=xcb"},
-                              .User = Settings.User});
+                              .User = Settings.User,
+                              .ErrorsToOutput = Settings.ErrorsToOutput,
+                              .FileSizeLimit = Settings.FileSizeLimit});
     const pid_t pid = FProgram->Pid();
     const std::optional<XWindow> window = Display.WaitForWindow(
         [&] {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class RunningConsole {
 public:
@@ -22,6 +23,11 @@ public:
         std::string Settings = "9600,n,8,1";
         // Another user to run as; the device is then opened to every user.
         std::optional<uid_t> User = std::nullopt;
+        // Lines of "comm.ini" after the third.
+        std::vector<std::string> MoreCommIniLines = {};
+        // Standard error into Output(), and the largest file the program may write.
+        bool ErrorsToOutput = false;
+        std::optional<unsigned long long> FileSizeLimit = std::nullopt;
     };
 
     // Starts the program and waits for its main window; throws std::runtime_error if none shows.
@@ -33,6 +39,12 @@ public:
     ~RunningConsole();
 
     PtyFixture& Device() { return *FDevice; }
+    const std::filesystem::path& Folder() const { return FFolder.Path(); }
+    // What the program has written to its standard output (and error, when asked) so far.
+    const std::string& Output() { return FProgram->Output(); }
+    bool WaitForOutput(const std::string& Text, std::chrono::milliseconds Timeout) {
+        return FProgram->WaitForOutput(Text, Timeout);
+    }
     std::shared_ptr<PtyFixture> SharedDevice() const { return FDevice; }
     pid_t Pid() const;
     XWindow Window() const { return FWindow; }

@@ -1,0 +1,90 @@
+#include "JournalEvents.h"
+
+#include <cstddef>
+#include <type_traits>
+
+namespace {
+
+template <typename T> void Append(std::vector<std::uint8_t>& Packed, T Value) {
+    auto bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(Value));
+    for (std::size_t i = 0; i < sizeof(T); ++i, bits >>= 8)
+        Packed.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+}
+
+// Reads the packing from the front; every read fails once it would pass the end.
+class TUnpacker {
+public:
+    explicit TUnpacker(const std::vector<std::uint8_t>& Packed) : FPacked(Packed) {}
+
+    bool AtEnd() const { return FAt == FPacked.size(); }
+
+    template <typename T> bool Read(T& Value) {
+        if (FPacked.size() - FAt < sizeof(T))
+            return false;
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bits |= std::uint64_t{FPacked[FAt + i]} << (8 * i);
+        FAt += sizeof(T);
+        Value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
+        return true;
+    }
+
+private:
+    const std::vector<std::uint8_t>& FPacked;
+    std::size_t FAt = 0;
+};
+
+bool ReadFields(TUnpacker& From, TBatchEvent& Event) {
+    switch (Event.Kind) {
+    case TBatchEvent::TKind::Answer:
+        return From.Read(Event.Code);
+    case TBatchEvent::TKind::Decision: {
+        std::uint8_t how = 0;
+        const bool read = From.Read(Event.Code) && From.Read(how) && how <= 3;
+        Event.How = static_cast<TBatchEvent::THow>(how);
+        return read;
+    }
+    case TBatchEvent::TKind::Credit:
+        return From.Read(Event.Code) && From.Read(Event.Count) && From.Read(Event.Value) &&
+               From.Read(Event.Total);
+    }
+    return false;
+}
+
+} // namespace
+
+void AppendBatchEvent(std::vector<std::uint8_t>& Packed, const TBatchEvent& Event) {
+    Append(Packed, static_cast<std::uint8_t>(Event.Kind));
+    Append(Packed, static_cast<std::int16_t>(Event.Position));
+    Append(Packed, Event.Code);
+    switch (Event.Kind) {
+    case TBatchEvent::TKind::Answer:
+        return;
+    case TBatchEvent::TKind::Decision:
+        Append(Packed, static_cast<std::uint8_t>(Event.How));
+        return;
+    case TBatchEvent::TKind::Credit:
+        Append(Packed, Event.Count);
+        Append(Packed, Event.Value);
+        Append(Packed, Event.Total);
+        return;
+    }
+}
+
+std::optional<std::vector<TBatchEvent>> UnpackBatchEvents(const std::vector<std::uint8_t>& Packed) {
+    std::vector<TBatchEvent> events;
+    TUnpacker from(Packed);
+    while (!from.AtEnd()) {
+        TBatchEvent event;
+        std::uint8_t kind = 0;
+        std::int16_t position = 0;
+        if (!from.Read(kind) || !from.Read(position))
+            return std::nullopt;
+        event.Kind = static_cast<TBatchEvent::TKind>(kind);
+        event.Position = position;
+        if ((kind != 'A' && kind != 'D' && kind != 'C') || !ReadFields(from, event))
+            return std::nullopt;
+        events.push_back(event);
+    }
+    return events;
+}
