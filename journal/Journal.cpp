@@ -3,12 +3,14 @@
 #include "JournalQueue.h"
 #include "JournalWriterFile.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace {
 
-// How long an entry other than a credit may wait in an open transaction: at most one commit (and
-// one sync of the log) in this time, however many entries come.
+// How long an entry may wait in an open transaction: at most one commit (and one sync of the log)
+// in this time, however many entries come; a credit waits less, well within its 100 ms, so that a
+// stream of credits is synced a few times a second rather than once each.
 constexpr auto CommitDelay = std::chrono::milliseconds(250);
 // How long a statement waits for another console's transaction before the journal fails.
 constexpr int BusyTimeoutMs = 3000;
@@ -53,8 +55,8 @@ void TJournal::TWriter::Run() {
     }
 }
 
-// Writes what comes into one transaction, committed at once when a credit or a Flush() waits,
-// else CommitDelay after the transaction began.
+// Writes what comes into one transaction, committed at once when a Flush() waits, CreditDelay
+// after a credit came, else CommitDelay after the transaction began.
 void TJournal::TWriter::WriteUntilClosed(TJournalWriterFile& File) {
     std::vector<TJournalEntry> Taken;
     std::optional<TJournalQueue::TClock::time_point> CommitBy;
@@ -65,12 +67,15 @@ void TJournal::TWriter::WriteUntilClosed(TJournalWriterFile& File) {
             File.Begin();
             CommitBy = TJournalQueue::TClock::now() + CommitDelay;
         }
+        if (CommitBy && Asked.Credit)
+            CommitBy =
+                std::min(*CommitBy, TJournalQueue::TClock::now() + TJournalQueue::CreditDelay);
         for (const TJournalEntry& Entry : Taken)
             File.Write(Entry);
         Written += Taken.size();
         Taken.clear();
         if (CommitBy &&
-            (Asked.Urgent || Asked.Closing || TJournalQueue::TClock::now() >= *CommitBy)) {
+            (Asked.Flushed || Asked.Closing || TJournalQueue::TClock::now() >= *CommitBy)) {
             File.Commit();
             FQueue.Committed(Written);
             Written = 0;

@@ -2,11 +2,11 @@
 //
 // A TJournal opens (or creates) the file, starts a session in it and writes every entry it is
 // given from a thread of its own, so that the caller never waits on the disk: Add() only queues.
-// The writer gathers what comes into one transaction: committed at once when it holds a credit
-// (synced within 100 ms of the Add()) or a Flush() waits, else 250 ms after its first entry came
-// (within 1 s), so that a flood costs one sync a quarter second. SQLite in WAL mode with
-// synchronous FULL keeps the file whole through a kill or a power cut: what was committed stays,
-// the rest is lost, the file stays readable.
+// The writer gathers what comes into one transaction: committed 40 ms after a batch holding a
+// credit came (synced within 100 ms of the Add()), at once when a Flush() waits, else 250 ms
+// after its first entry came (within 1 s), so that a flood costs one sync a quarter second. SQLite
+// in WAL mode with synchronous FULL keeps the file whole through a kill or a power cut: what was
+// committed stays, the rest is lost, the file stays readable.
 //
 // A journal that cannot be opened or written (no such folder, a read-only one, a full disk, a
 // file that is no journal, another program holding its lock for longer than 3 seconds) stops

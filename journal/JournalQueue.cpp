@@ -5,12 +5,17 @@ void TJournalQueue::Add(TJournalEntry Entry) {
     if (FFailed)
         return;
     const bool WasEmpty = FPending.empty();
+    // A writer with a transaction open takes what came once it is due to commit; it is woken
+    // early only when a credit needs the commit sooner than that.
+    const bool Hurries =
+        Entry.HoldsCredit && FWriterDeadline && *FWriterDeadline > TClock::now() + CreditDelay;
     FCreditQueued = FCreditQueued || Entry.HoldsCredit;
     FPending.push_back(std::move(Entry));
     ++FAdded;
+    const bool Wake = (WasEmpty && !FWriterDeadline) || Hurries;
+    FHurried = FHurried || Hurries;
     Lock.unlock();
-    // A writer that finds entries queued takes them without being woken.
-    if (WasEmpty)
+    if (Wake)
         FWriterWake.notify_one();
 }
 
@@ -38,12 +43,16 @@ TJournalQueue::TTaken TJournalQueue::Take(std::vector<TJournalEntry>& Into,
                                           std::optional<TClock::time_point> Until) {
     std::unique_lock<std::mutex> Lock(FLock);
     const auto Ready = [this] { return WriterHasWork(); };
+    FWriterDeadline = Until;
     if (Until)
-        FWriterWake.wait_until(Lock, *Until, Ready);
+        FWriterWake.wait_until(Lock, *Until,
+                               [this] { return FFlushWanted || FClosing || FHurried; });
     else
         FWriterWake.wait(Lock, Ready);
+    FWriterDeadline.reset();
+    FHurried = false;
     Into.swap(FPending);
-    const TTaken Taken{FCreditQueued || FFlushWanted, FClosing};
+    const TTaken Taken{FCreditQueued, FFlushWanted, FClosing};
     FCreditQueued = false;
     FFlushWanted = false;
     return Taken;

@@ -16,10 +16,13 @@
 class TJournalQueue {
 public:
     using TClock = std::chrono::steady_clock;
+    // How soon after a credit comes the writer commits it.
+    static constexpr std::chrono::milliseconds CreditDelay{40};
 
     // What the writer is asked for besides writing what it took.
     struct TTaken {
-        bool Urgent = false;  // a credit or a Flush() waits: commit now
+        bool Credit = false;  // a credit came: commit soon
+        bool Flushed = false; // a Flush() waits: commit now
         bool Closing = false; // the journal ends: commit, end the session and stop
     };
 
@@ -29,8 +32,11 @@ public:
     void Flush();
     void Close();
 
-    // The writer's side. Waits until something is queued, urgent or closing, or until Until
-    // passes; then swaps the queued entries into Into (which must be empty).
+    // The writer's side. Without Until (no transaction open) it waits until something is queued;
+    // with it, until Until passes, a Flush() waits, the journal closes or a credit needs the
+    // commit sooner than Until (then it commits CreditDelay after the credit); entries added
+    // meanwhile wait in the queue without waking it. Then swaps the queued entries into Into
+    // (which must be empty).
     TTaken Take(std::vector<TJournalEntry>& Into, std::optional<TClock::time_point> Until);
     // Count entries (or the session's row) taken earlier are committed.
     void Committed(std::uint64_t Count);
@@ -49,6 +55,10 @@ private:
     std::uint64_t FAdded = 1;
     std::uint64_t FDone = 0;
     bool FCreditQueued = false;
+    // While the writer holds a transaction open: when it means to commit it, and whether a
+    // credit asked for sooner.
+    std::optional<TClock::time_point> FWriterDeadline;
+    bool FHurried = false;
     bool FFlushWanted = false;
     bool FClosing = false;
     bool FFailed = false;
