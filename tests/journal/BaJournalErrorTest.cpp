@@ -1,7 +1,7 @@
 // ba-journal's refusals: a file that is missing or no journal, a command, an argument, an option
 // or a date it cannot take. Each is one line on standard error, exit code 2 and no output.
+#include "JournalFolder.h"
 #include "JournalSchema.h"
-#include "ReaderFolder.h"
 #include "ReaderJournalFile.h"
 #include "ReaderProgram.h"
 
@@ -24,7 +24,7 @@ void WriteDatabase(const std::string& Path, const char* Sql) {
 }
 
 // Makes the file of Kind in Folder; its path.
-std::string Make(FileKind Kind, const ReaderFolder& Folder) {
+std::string Make(FileKind Kind, const JournalFolder& Folder) {
     const std::string path = Folder.File("journal.db");
     switch (Kind) {
     case FileKind::Journal:
@@ -172,7 +172,7 @@ class BaJournalErrorTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(BaJournalErrorTest, IsOneLineOnStandardErrorWithExitCode2) {
     const ErrorCase& row = GetParam();
-    const ReaderFolder folder;
+    const JournalFolder folder;
     const std::string path = Make(row.File, folder);
     std::vector<std::string> arguments;
     for (const std::string& argument : row.Arguments)
@@ -203,7 +203,7 @@ TEST(BaJournalHelpTest, PrintsTheUsageWithExitCode0) {
 
 // What was read before a damaged batch is written; the damage ends the output with one line.
 TEST(BaJournalDamageTest, ABatchWhoseEventsCannotBeUnpackedEndsTheOutput) {
-    const ReaderFolder folder;
+    const JournalFolder folder;
     ReaderJournalFile journal(folder.File("journal.db"));
     journal.Session(0, std::nullopt);
     journal.Batch(Utc(2024, 1, 5, 10, 0, 0), {0x10});

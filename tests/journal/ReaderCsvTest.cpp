@@ -1,5 +1,5 @@
 // ba-journal's CSV: the credits and the sessions of a journal, field for field.
-#include "ReaderFolder.h"
+#include "JournalFolder.h"
 #include "ReaderJournalFile.h"
 #include "ReaderProgram.h"
 
@@ -90,7 +90,7 @@ class ReaderCsvTest : public testing::TestWithParam<CsvCase> {};
 
 TEST_P(ReaderCsvTest, WritesEveryFieldAsRecorded) {
     const CsvCase& row = GetParam();
-    const ReaderFolder folder;
+    const JournalFolder folder;
     ReaderJournalFile journal(folder.File("journal.db"));
     BuildThreeSessions(journal);
     journal.Close();

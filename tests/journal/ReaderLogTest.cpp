@@ -1,6 +1,6 @@
 // The log that ba-journal rebuilds from a journal: the lines the console's window showed, each
 // after the time of the entry that gave it, for journals built row by row.
-#include "ReaderFolder.h"
+#include "JournalFolder.h"
 #include "ReaderJournalFile.h"
 #include "ReaderProgram.h"
 
@@ -193,7 +193,7 @@ class ReaderLogTest : public testing::TestWithParam<LogCase> {};
 
 TEST_P(ReaderLogTest, ShowsTheLinesTheWindowShowed) {
     const LogCase& row = GetParam();
-    const ReaderFolder folder;
+    const JournalFolder folder;
     ReaderJournalFile journal(folder.File("journal.db"));
     row.Build(journal);
     journal.Close();

@@ -1,13 +1,13 @@
 #include "ReaderProgram.h"
 
 #include "ChildProcess.h"
-#include "ReaderFolder.h"
+#include "JournalFolder.h"
 
 #include <chrono>
 
 BaJournalRun RunBaJournal(const std::vector<std::string>& Arguments, const std::string& TimeZone) {
     // The shell sends the program's standard error to a file; its standard output is the child's.
-    const ReaderFolder folder;
+    const JournalFolder folder;
     const std::string errors = folder.File("stderr");
     std::vector<std::string> shellArguments = {"-c", "exec \"$0\" \"$@\" 2>\"$BA_JOURNAL_ERRORS\"",
                                                BA_JOURNAL_PATH};

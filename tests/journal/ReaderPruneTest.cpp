@@ -1,6 +1,6 @@
 // ba-journal prune: the sessions that ended before the date go with their entries and credits,
 // while a console writes on to the file; sessions still running or killed stay.
-#include "ReaderFolder.h"
+#include "JournalFolder.h"
 #include "ReaderJournalFile.h"
 #include "ReaderProgram.h"
 
@@ -38,7 +38,7 @@ protected:
 
     std::string Sessions() { return RunBaJournal({"sessions", Journal.Path()}).Out; }
 
-    ReaderFolder Folder;
+    JournalFolder Folder;
     ReaderJournalFile Journal{Folder.File("journal.db")};
 };
 

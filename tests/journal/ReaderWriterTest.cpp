@@ -2,7 +2,7 @@
 // packed events, a command's byte, Readme's lines, and the session it begins and ends.
 #include "Journal.h"
 #include "JournalEvents.h"
-#include "ReaderFolder.h"
+#include "JournalFolder.h"
 #include "ReaderJournalFile.h"
 #include "ReaderProgram.h"
 
@@ -83,7 +83,7 @@ void WriteASession(const std::string& Path) {
 }
 
 TEST(ReaderWriterTest, ReadsWhatTheConsolesWriterWrote) {
-    const ReaderFolder folder;
+    const JournalFolder folder;
     const std::string path = folder.File("journal.db");
     WriteASession(path);
 

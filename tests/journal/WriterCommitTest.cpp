@@ -62,7 +62,7 @@ const CommitCase CommitCases[] = {
 
 class JournalCommitTest : public ::testing::TestWithParam<CommitCase> {
 protected:
-    WriterFolder Folder;
+    JournalFolder Folder;
     const std::string Path = Folder.File("journal.db");
 };
 
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, JournalCommitTest, ::testing::ValuesIn(CommitC
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(JournalKillTest, AKillRightAfterACreditLeavesAReadableFileWithEverythingCommitted) {
-    WriterFolder Folder;
+    JournalFolder Folder;
     const std::string Path = Folder.File("journal.db");
     ChildProcess Console(BA_WRITER_KILL_CHILD, {Path}, {});
     ASSERT_TRUE(Console.WaitForOutput("credit added\n", 10s));

@@ -39,7 +39,7 @@ void RunSql(const std::string& File, const std::string& Sql) {
 }
 
 // A journal with one ended session in it, made by the writer itself.
-std::string MadeJournal(const WriterFolder& Folder) {
+std::string MadeJournal(const JournalFolder& Folder) {
     const std::string Path = Folder.File("journal.db");
     TJournal(Path, TestSession, NoFailureExpected()).Flush();
     return Path;
@@ -91,7 +91,7 @@ std::shared_ptr<void> LimitFileSize(const std::string& Path) {
 struct FailureCase {
     const char* Name;
     // Lays out the folder; the journal's path in it.
-    std::function<std::string(const WriterFolder&)> Ground;
+    std::function<std::string(const JournalFolder&)> Ground;
     // What holds while the journal runs.
     std::function<std::shared_ptr<void>(const std::string& Path)> Hold;
     const char* Reason; // a part of the reason reported
@@ -105,35 +105,35 @@ std::ostream& operator<<(std::ostream& Out, const FailureCase& C) {
 const auto NothingHeld = [](const std::string&) { return std::shared_ptr<void>(); };
 
 const FailureCase FailureCases[] = {
-    {"AFolderThatDoesNotExist", [](const WriterFolder& F) { return F.File("missing/journal.db"); },
+    {"AFolderThatDoesNotExist", [](const JournalFolder& F) { return F.File("missing/journal.db"); },
      NothingHeld, "unable to open database file", true},
     {"APathUnderAPlainFile",
-     [](const WriterFolder& F) {
+     [](const JournalFolder& F) {
          WriteText(F.File("plain"), "text");
          return F.File("plain/journal.db");
      },
      NothingHeld, "unable to open database file", true},
     {"APathThatIsAFolder",
-     [](const WriterFolder& F) {
+     [](const JournalFolder& F) {
          fs::create_directory(F.File("journal.db"));
          return F.File("journal.db");
      },
      NothingHeld, "unable to open database file", true},
     {"AFileOfText",
-     [](const WriterFolder& F) {
+     [](const JournalFolder& F) {
          WriteText(F.File("journal.db"), "10\r\n20\r\n50\r\n100\r\n");
          return F.File("journal.db");
      },
      NothingHeld, "file is not a database", true},
     {"ADatabaseOfAnotherProgram",
-     [](const WriterFolder& F) {
+     [](const JournalFolder& F) {
          RunSql(F.File("journal.db"), "CREATE TABLE bills(value INTEGER); INSERT INTO bills "
                                       "VALUES(10)");
          return F.File("journal.db");
      },
      NothingHeld, "file is not a journal", true},
     {"AJournalOfANewerSchema",
-     [](const WriterFolder& F) {
+     [](const JournalFolder& F) {
          RunSql(F.File("journal.db"),
                 std::string(JournalSchemaSql) +
                     "PRAGMA application_id=" + std::to_string(JournalApplicationId) +
@@ -173,7 +173,7 @@ void AddEntries(TJournal& Journal) {
 
 class JournalFailureTest : public ::testing::TestWithParam<FailureCase> {
 protected:
-    WriterFolder Folder;
+    JournalFolder Folder;
 };
 
 TEST_P(JournalFailureTest, IsReportedOnceAndLaterEntriesAreDropped) {

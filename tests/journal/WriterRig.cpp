@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
-
-std::atomic<int> FoldersMade{0};
 
 using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
 
@@ -56,19 +52,6 @@ std::vector<T> ReadEach(const std::string& File, const std::string& Sql, T (*Tak
 }
 
 } // namespace
-
-WriterFolder::WriterFolder()
-    : FPath(
-          std::filesystem::temp_directory_path() /
-          ("ba-journal-writer-" + std::to_string(getpid()) + "-" + std::to_string(FoldersMade++))) {
-    std::filesystem::remove_all(FPath);
-    std::filesystem::create_directory(FPath);
-}
-
-WriterFolder::~WriterFolder() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FPath, Ignored);
-}
 
 std::vector<Row> ReadRows(const std::string& File, const std::string& Sql) {
     return ReadEach(File, Sql, &ColumnsOf);

@@ -3,27 +3,13 @@
 #pragma once
 
 #include "Journal.h"
+#include "JournalFolder.h"
 #include "WriterEntries.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-// A new empty folder under the temporary folder, gone with the object.
-class WriterFolder {
-public:
-    WriterFolder();
-    ~WriterFolder();
-    WriterFolder(const WriterFolder&) = delete;
-    WriterFolder& operator=(const WriterFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return FPath; }
-    std::string File(const std::string& Name) const { return (FPath / Name).string(); }
-
-private:
-    std::filesystem::path FPath;
-};
 
 // One row of a query's result, each column as text, NULL as "NULL".
 using Row = std::vector<std::string>;

@@ -9,7 +9,7 @@ namespace {
 
 class JournalSharingTest : public ::testing::Test {
 protected:
-    WriterFolder Folder;
+    JournalFolder Folder;
     const std::string Path = Folder.File("journal.db");
 };
 

@@ -80,7 +80,7 @@ const std::vector<Written> Session = {
 
 class JournalWriterTest : public ::testing::Test {
 protected:
-    WriterFolder Folder;
+    JournalFolder Folder;
     const std::string Path = Folder.File("journal.db");
 };
 

@@ -1,19 +1,19 @@
-#include "ReaderFolder.h"
+#include "JournalFolder.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-ReaderFolder::ReaderFolder() {
+JournalFolder::JournalFolder() {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / "ba-journal-reader-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / "ba-journal-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("no temporary folder in " + pattern);
     FPath = pattern;
 }
 
-ReaderFolder::~ReaderFolder() {
+JournalFolder::~JournalFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(FPath, ignored);
 }
