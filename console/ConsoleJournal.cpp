@@ -2,13 +2,13 @@
 
 #include "Journal.h"
 #include "JournalEvents.h"
+#include "PortDiagnostics.h"
 
 #include "vcl/Classes.h"
 #include "vcl/Dialogs.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 
 #ifndef BA_VERSION
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr const char* ProgramName = "ba-console";
 constexpr const char* JournalKey = "journal=";
 constexpr int FirstLineAfterTheSettings = 3;
 
@@ -50,7 +49,7 @@ TJournalEntry EntryOf(TJournalEntry::TKind Kind) {
 // Told on the writer's thread: standard error at once, the operator once the window's thread
 // gets to it.
 void ReportFailure(const std::string& Path, const std::string& Reason) {
-    std::fprintf(stderr, "%s: %s: %s\n", ProgramName, Path.c_str(), Reason.c_str());
+    ReportToOperator((Path + ": " + Reason).c_str());
     const String text = "The journal " + Path + " cannot be written: " + Reason;
     TThread::Queue([text] { ShowMessage(text); });
 }

@@ -1,5 +1,6 @@
 #include "WindowConversation.h"
 
+#include "PortDiagnostics.h"
 #include "PortOps.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -7,11 +8,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Graphics.h"
 
-#include <cstdio>
-
 namespace {
-
-constexpr const char* ProgramName = "ba-console";
 
 // The timer's interval for a deadline, rounded up so that it never fires early.
 unsigned MillisecondsUntil(TTime Deadline, TTime Now) {
@@ -84,7 +81,7 @@ void TWindowConversation::RefuseBillValue(const EConvertError& Error) {
 }
 
 void TWindowConversation::Note(const String& Text) {
-    std::fprintf(stderr, "%s: %s\n", ProgramName, Text.c_str());
+    ReportToOperator(Text.c_str());
 }
 
 void TWindowConversation::Restart() {

@@ -14,6 +14,10 @@ const char* Shown(const char* PortName) {
 
 } // namespace
 
+void ReportToOperator(const char* Text) {
+    std::fprintf(stderr, "%s: %s\n", ProgramName, Text);
+}
+
 void ReportOpenFailure(const char* PortName, int Error) {
     std::fprintf(stderr, "%s: %s: %s\n", ProgramName, Shown(PortName), std::strerror(Error));
 }

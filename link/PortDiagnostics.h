@@ -1,6 +1,10 @@
-// What the operator reads on standard error when the port does not open or does not take its
-// settings, in the usual "program: what: why" form. The message boxes stay as they are.
+// What the operator reads on standard error, in the usual "program: what: why" form: the port
+// that does not open or does not take its settings, and the console's other remarks. The message
+// boxes stay as they are.
 #pragma once
+
+// "ba-console: TEXT".
+void ReportToOperator(const char* Text);
 
 // "ba-console: PORT: reason" with the system's reason for errno.
 void ReportOpenFailure(const char* PortName, int Error);
