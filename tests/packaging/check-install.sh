@@ -28,8 +28,9 @@ convert "$icon" -background '#C0C0C0' -flatten "$prefix/flat.bmp"
 differing=$(compare -metric AE "$prefix/flat.bmp" "$drawing" null: 2>&1 || true)
 [[ $differing == 0 ]] || { echo "desktop icon differs from the drawing ($differing pixels)"; exit 1; }
 for page in ba-console ba-sim ba-journal; do
-    [[ -f "$prefix/share/man/man1/$page.1" ]] || { echo "missing man page $page"; exit 1; }
+    [[ -f "$prefix/share/man/man1/$page.1.gz" ]] || { echo "missing man page $page"; exit 1; }
 done
+[[ -f "$prefix/share/doc/ba-console/copyright" ]] || { echo "missing copyright file"; exit 1; }
 [[ -f "$prefix/share/icons/hicolor/256x256/apps/ba-console.png" ]] || { echo "missing 256 x 256 icon"; exit 1; }
 
 grep -qx 'Exec=ba-console' "$desktop" && grep -qx 'Icon=ba-console' "$desktop" &&

@@ -23,8 +23,9 @@ dpkg-deb -I "$deb" >/dev/null
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/ba-console ./usr/bin/ba-sim ./usr/bin/ba-journal \
-    ./usr/share/man/man1/ba-console.1 ./usr/share/man/man1/ba-sim.1 \
-    ./usr/share/man/man1/ba-journal.1 \
+    ./usr/share/man/man1/ba-console.1.gz ./usr/share/man/man1/ba-sim.1.gz \
+    ./usr/share/man/man1/ba-journal.1.gz \
+    ./usr/share/doc/ba-console/copyright ./usr/share/doc/ba-console/changelog.Debian.gz \
     ./usr/share/applications/ba-console.desktop \
     ./usr/share/icons/hicolor/32x32/apps/ba-console.xpm \
     ./usr/share/icons/hicolor/256x256/apps/ba-console.png \
@@ -47,7 +48,7 @@ grep -qx 'StartupWMClass=ba-console' "$desktop" || fail "desktop entry has no St
 appstreamcli validate --no-net --pedantic "$tree/usr/share/metainfo/"*.metainfo.xml >/dev/null ||
     fail "AppStream metadata does not validate"
 for page in ba-console ba-sim ba-journal; do
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tree/usr/share/man/man1/$page.1" 2>&1 >/dev/null)
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tree/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
     [[ -z $warnings ]] || fail "man page $page: $warnings"
 done
 
@@ -62,6 +63,14 @@ for icon in "$icon32" "$icon256"; do
     [[ $(convert "$icon" -format '%[fx:p{0,0}.a]' info:) == 0 ]] ||
         fail "$icon has no transparent background"
 done
+
+# Debian's own checks: no error, and no warning but the one the README explains (the package is
+# no upload to Debian, so its first changelog entry closes no bug).
+lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$deb" \
+    >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian finds fault with the package"; }
+grep -q 'License: Expat' "$tree/usr/share/doc/ba-console/copyright" || fail "copyright names no licence"
+zcat "$tree/usr/share/doc/ba-console/changelog.Debian.gz" | head -1 |
+    grep -qF "ba-console ($(field Version))" || fail "changelog does not start at the package's version"
 
 # apt takes the package: its dependencies resolve (a dry run; nothing is installed).
 apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
