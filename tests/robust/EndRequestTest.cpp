@@ -2,7 +2,8 @@
 // and of Ctrl+C, the window system going away, and another client destroying the main window.
 // A port that was not closed keeps its exclusive flag, and a console started afterwards by an
 // ordinary user cannot open it; so each row ends one console and then starts a second one, as
-// another user, on the same pseudo-terminal.
+// another user, on the same pseudo-terminal. The line is found as a shell's terminal would be,
+// and each way out leaves it so.
 #include "OtherClient.h"
 #include "RunningConsole.h"
 
@@ -54,13 +55,15 @@ protected:
 } // namespace
 
 TEST_P(EndRequestTest, ClosesThePortSoThatAnotherUserCanOpenItNext) {
-    auto first = std::make_unique<RunningConsole>(*Display);
+    const auto device = std::make_shared<PtyFixture>();
+    const termios found = device->MakeShellLike();
+    auto first = std::make_unique<RunningConsole>(*Display, device, RunningConsole::Options{});
     first->Device().Write({0x80});
     EXPECT_FALSE(first->Device().ReadExactly(1, std::chrono::seconds(10)).empty());
     GetParam().End(*first, *Display);
     EXPECT_EQ(first->Ended(), 0);
-    const std::shared_ptr<PtyFixture> device = first->SharedDevice();
     first.reset();
+    EXPECT_TRUE(SameLineSettings(device->LineSettings(), found)) << "the line is left changed";
 
     std::unique_ptr<RunningConsole> second;
     ASSERT_NO_THROW(second = std::make_unique<RunningConsole>(

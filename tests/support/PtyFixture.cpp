@@ -87,6 +87,25 @@ termios PtyFixture::LineSettings() const {
     return settings;
 }
 
+bool SameLineSettings(const termios& A, const termios& B) {
+    return A.c_iflag == B.c_iflag && A.c_oflag == B.c_oflag && A.c_cflag == B.c_cflag &&
+           A.c_lflag == B.c_lflag && std::equal(std::begin(A.c_cc), std::end(A.c_cc), B.c_cc) &&
+           ::cfgetispeed(&A) == ::cfgetispeed(&B) && ::cfgetospeed(&A) == ::cfgetospeed(&B);
+}
+
+termios PtyFixture::MakeShellLike() {
+    termios settings = LineSettings();
+    settings.c_iflag |= ICRNL | IXON;
+    settings.c_oflag |= OPOST | ONLCR;
+    settings.c_lflag |= ICANON | ECHO | ECHOE | ISIG | IEXTEN;
+    ::cfsetispeed(&settings, B9600);
+    ::cfsetospeed(&settings, B9600);
+    if (::tcsetattr(slave_, TCSANOW, &settings) != 0) {
+        Fail("setting the line settings");
+    }
+    return LineSettings();
+}
+
 bool PtyFixture::WaitFor(short events, std::chrono::steady_clock::time_point deadline) const {
     for (;;) {
         pollfd fd{master_, events, 0};

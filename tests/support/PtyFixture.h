@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// Whether two line settings are the same: flags, control characters and speeds.
+bool SameLineSettings(const termios& A, const termios& B);
+
 class PtyFixture {
 public:
     PtyFixture();
@@ -52,6 +55,9 @@ public:
 
     // The line settings the program gave the slave side (speed, CSIZE and so on).
     termios LineSettings() const;
+    // Gives the line the settings of a terminal that a shell reads (canonical, echoing, 9600
+    // baud), as a port may be found; returns them.
+    termios MakeShellLike();
 
     // Unplugs the device: closes the master and the fixture's own slave descriptor. Reads
     // return nothing afterwards, and Write throws.

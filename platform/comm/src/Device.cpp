@@ -13,11 +13,8 @@
 
 namespace {
 
-bool ApplyRawMode(int fd) {
-    termios settings{};
-    if (::tcgetattr(fd, &settings) != 0) {
-        return false;
-    }
+bool ApplyRawMode(int fd, const termios& found) {
+    termios settings = found;
     MakeRaw(settings);
     return ::tcsetattr(fd, TCSANOW, &settings) == 0;
 }
@@ -49,7 +46,12 @@ std::optional<Device> Device::Open(const std::string& path) {
         return std::nullopt;
     }
     device.exclusive_ = true;
-    if (!ApplyRawMode(device.fd())) {
+    termios found{};
+    if (::tcgetattr(device.fd(), &found) != 0) {
+        return std::nullopt;
+    }
+    device.found_ = found;
+    if (!ApplyRawMode(device.fd(), found)) {
         return std::nullopt;
     }
     device.pseudoTerminal_ = OnDevpts(device.fd());
@@ -67,8 +69,21 @@ int Device::close() {
     if (!fd_.valid()) {
         return 0;
     }
+    restoreFoundSettings();
     releaseExclusive();
     return fd_.reset();
+}
+
+// A terminal keeps its settings after the last close: a terminal that a shell or another program
+// uses would be left in raw mode, and would misread every line afterwards. Once the device has
+// hung up there is nothing to put back, and the call fails with EIO.
+void Device::restoreFoundSettings() {
+    if (found_) {
+        const int saved = errno;
+        ::tcsetattr(fd_.get(), TCSANOW, &*found_);
+        errno = saved;
+        found_.reset();
+    }
 }
 
 // The exclusive flag belongs to the tty, not to this descriptor: while any other descriptor

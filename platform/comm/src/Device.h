@@ -3,6 +3,8 @@
 
 #include "UniqueFd.h"
 
+#include <termios.h>
+
 #include <optional>
 #include <string>
 
@@ -10,7 +12,8 @@ class Device {
 public:
     // Opens `path` for reading and writing, non-blocking (all waiting is done with poll), takes
     // it for this handle alone and puts it in raw mode. Fails with errno set; a device that
-    // another handle or process holds fails with EBUSY.
+    // another handle or process holds fails with EBUSY. The line settings found at the open are
+    // put back when the device is given up.
     static std::optional<Device> Open(const std::string& path);
 
     Device(Device&&) noexcept = default;
@@ -27,8 +30,10 @@ public:
 private:
     explicit Device(UniqueFd fd) : fd_(std::move(fd)) {}
     void releaseExclusive();
+    void restoreFoundSettings();
 
     UniqueFd fd_;
+    std::optional<termios> found_;
     bool exclusive_ = false;
     bool pseudoTerminal_ = false;
 };
