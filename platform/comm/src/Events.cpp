@@ -24,11 +24,7 @@ BOOL WaitForInput(Port& port, int fd, const Interrupts::Watch& watch) {
         case WaitResult::TimedOut:
             break;
         case WaitResult::HungUp:
-            errno = EIO;
-            return FALSE;
         case WaitResult::Interrupted:
-            errno = ECANCELED;
-            return FALSE;
         case WaitResult::Failed:
             return FALSE;
         }

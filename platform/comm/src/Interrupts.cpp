@@ -59,6 +59,18 @@ bool Interrupts::interruptedLocked(const Watch& watch) const {
 
 WaitResult Interrupts::wait(int deviceFd, short events, const Watch& watch,
                             const Deadline& deadline) {
+    const WaitResult result = waitForDevice(deviceFd, events, watch, deadline);
+    if (result == WaitResult::HungUp) {
+        errno = EIO;
+    }
+    if (result == WaitResult::Interrupted) {
+        errno = ECANCELED;
+    }
+    return result;
+}
+
+WaitResult Interrupts::waitForDevice(int deviceFd, short events, const Watch& watch,
+                                     const Deadline& deadline) {
     for (;;) {
         if (!startSleeping(watch)) {
             return WaitResult::Interrupted;

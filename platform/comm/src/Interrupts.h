@@ -41,7 +41,9 @@ public:
     bool interrupted(const Watch& watch) const;
 
     // Waits until the device reports one of `events`, the deadline passes, the device hangs up,
-    // or an interrupt of the watch arrives. Failed leaves the reason in errno.
+    // or an interrupt of the watch arrives. Every outcome that ends a call leaves the reason the
+    // call reports in errno: EIO for HungUp, ECANCELED for Interrupted (an abort, a change of the
+    // mask or the close), the poll's own reason for Failed.
     WaitResult wait(int deviceFd, short events, const Watch& watch, const Deadline& deadline);
 
     void raise(Causes causes);
@@ -50,6 +52,8 @@ public:
     void close();
 
 private:
+    WaitResult waitForDevice(int deviceFd, short events, const Watch& watch,
+                             const Deadline& deadline);
     bool interruptedLocked(const Watch& watch) const;
     bool startSleeping(const Watch& watch);
     bool stopSleeping(const Watch& watch);

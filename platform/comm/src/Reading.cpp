@@ -91,10 +91,8 @@ BOOL ReadPort(Port& port, int fd, BYTE* buffer, DWORD count, DWORD& got) {
         case WaitResult::TimedOut:
             return TRUE;
         case WaitResult::HungUp:
-            return EndOnDeviceFailure(got, EIO);
+            return EndOnDeviceFailure(got, errno);
         case WaitResult::Interrupted:
-            errno = ECANCELED;
-            return FALSE;
         case WaitResult::Failed:
             return FALSE;
         }

@@ -127,23 +127,11 @@ const Deadline& PortWrite::deadline() {
     return *deadline_;
 }
 
-// False, with errno set, when the write has to end: the device hung up (EIO), the write was
-// aborted or the port closed (ECANCELED), or the poll failed.
+// False, with the wait's reason in errno, when the write has to end: the device hung up, the write
+// was aborted or the port closed, or the poll failed.
 bool PortWrite::wait(short events, const Deadline& until) {
-    switch (port_.interrupts().wait(fd_, events, watch_, until)) {
-    case WaitResult::Ready:
-    case WaitResult::TimedOut:
-        return true;
-    case WaitResult::HungUp:
-        errno = EIO;
-        return false;
-    case WaitResult::Interrupted:
-        errno = ECANCELED;
-        return false;
-    case WaitResult::Failed:
-        break;
-    }
-    return false;
+    const WaitResult result = port_.interrupts().wait(fd_, events, watch_, until);
+    return result == WaitResult::Ready || result == WaitResult::TimedOut;
 }
 
 bool PortWrite::lookAtQueue(DWORD& queued) {
