@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -16,6 +17,8 @@ struct RecordedBox {
     QMessageBox::Icon Icon;
     std::string Title;
     std::string Text;
+    std::string Further; // the smaller text under Text, if any
+    Qt::TextFormat FurtherFormat = Qt::PlainText;
 };
 
 class MessageBoxRecorder {
@@ -34,8 +37,10 @@ private:
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        FBoxes.push_back(
-            {box->icon(), box->windowTitle().toStdString(), box->text().toStdString()});
+        const auto* further = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        FBoxes.push_back({box->icon(), box->windowTitle().toStdString(), box->text().toStdString(),
+                          box->informativeText().toStdString(),
+                          further ? further->textFormat() : Qt::PlainText});
         if (FOnBox)
             FOnBox(FBoxes.back());
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

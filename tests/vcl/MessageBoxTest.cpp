@@ -33,6 +33,17 @@ TEST_F(MessageBoxTest, ShowMessageHasNoIconAndTheApplicationsTitle) {
     EXPECT_EQ(Boxes.Boxes()[1].Title, "Console");
 }
 
+// The further text stands under the message as it is written, markup and all.
+TEST_F(MessageBoxTest, AFurtherTextStandsUnderTheMessageAsPlainText) {
+    ShowMessage("The COM1 open error !", "Port: <b>/dev/ttyS0</b>\nReason: Permission denied");
+    ShowMessage("The COM1 open error !", "");
+    ASSERT_EQ(Boxes.Boxes().size(), 2u);
+    EXPECT_EQ(Boxes.Boxes()[0].Text, "The COM1 open error !");
+    EXPECT_EQ(Boxes.Boxes()[0].Further, "Port: <b>/dev/ttyS0</b>\nReason: Permission denied");
+    EXPECT_EQ(Boxes.Boxes()[0].FurtherFormat, Qt::PlainText);
+    EXPECT_EQ(Boxes.Boxes()[1].Further, "");
+}
+
 TEST_F(MessageBoxTest, AHandlersExceptionIsShownWithTheStopIcon) {
     ShowHandlerException(EConvertError("'x' is not a valid integer value"));
     ASSERT_EQ(Boxes.Boxes().size(), 1u);
@@ -96,6 +107,12 @@ TEST_F(MessageShownHookTest, HearsEachBoxsTextInOrderBeforeTheBoxOpens) {
     EXPECT_EQ(HeardTexts, (std::vector<Heard>{{"The COM1 open error !", 0},
                                               {"'x' is not a valid integer value.", 1}}));
     EXPECT_EQ(Boxes.Boxes().size(), 2u);
+}
+
+TEST_F(MessageShownHookTest, HearsAFurtherTextAfterAnEmptyLine) {
+    ShowMessage("The COM1 open error !", "Reason: Device or resource busy");
+    EXPECT_EQ(HeardTexts, (std::vector<Heard>{
+                              {"The COM1 open error !\n\nReason: Device or resource busy", 0}}));
 }
 
 // The box of a text that is open already does not open again, but the text is heard each time.

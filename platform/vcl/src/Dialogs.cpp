@@ -5,3 +5,7 @@
 void ShowMessage(const String& Msg) {
     ShowMessageBox(TMessageIcon::None, Msg);
 }
+
+void ShowMessage(const String& Msg, const String& Further) {
+    ShowMessageBox(TMessageIcon::None, Msg, Further);
+}

@@ -7,6 +7,7 @@
 #include "vcl/QtBridge.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -37,19 +38,24 @@ void SetMessageShownHook(std::function<void(const String& Text)> Hook) {
     messageShownHook = std::move(Hook);
 }
 
-void ShowMessageBox(TMessageIcon Icon, const String& Text) {
-    TellHook(Text);
+void ShowMessageBox(TMessageIcon Icon, const String& Text, const String& Further) {
+    const String whole = Further.empty() ? Text : Text + "\n\n" + Further;
+    TellHook(whole);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s\n", Text.c_str());
+        std::fprintf(stderr, "%s\n", whole.c_str());
         return;
     }
-    if (!openTexts.insert(Text).second)
+    if (!openTexts.insert(whole).second)
         return; // the operator is reading this very text already
     QMessageBox box(Icon == TMessageIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon,
                     ToQString(Application->Title()), ToQString(Text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText); // a message quoting a file's line shows it as it is
+    box.setInformativeText(ToQString(Further));
+    // The further text's label takes rich text when it looks like it, whatever the box's format.
+    if (auto* further = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+        further->setTextFormat(Qt::PlainText);
     MarkProgramWindow(&box);
     TWidgetSync::ShowKept(); // the window behind the box shows where things stand
     box.exec();
-    openTexts.erase(Text);
+    openTexts.erase(whole);
 }
