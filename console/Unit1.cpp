@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "OpenFailureAdvice.h"
 #include "PortOps.h"
 #include "TransactionState.h"
 #include "Unit2.h"
@@ -94,7 +95,7 @@ void TForm1::FormCreate(TObject*) {
         StartJournal(journal, PortName, PortSettings);
         return;
     }
-    ShowMessage("The COM1 open error !");
+    ShowMessage("The COM1 open error !", OpenFailureAdvice(PortName.c_str(), errno));
     ExitProcess(1); // a port that does not open is a failure, not a success
 }
 

@@ -46,7 +46,9 @@ int OpenPort(HANDLE& Handle, const char* PortName, const char* PortSettings) {
     Handle =
         CreateFileA(PortName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (Handle == INVALID_HANDLE_VALUE) {
-        ReportOpenFailure(PortName, errno);
+        const int error = errno;
+        ReportOpenFailure(PortName, error);
+        errno = error; // for the caller's message
         return 0;
     }
     // A port that takes neither the timeouts nor the settings still counts as open: the

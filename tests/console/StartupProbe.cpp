@@ -1,6 +1,7 @@
 // startup_probe: runs the console's start-up the way the program does, in the current folder, and
 // reports on standard output what the operator would see, one fact a line, fields split by tabs:
 //   box <icon> <title> <text>   each message box, as it is answered with Return
+//   further <text>              the further text of the box before, its line breaks as \n
 //   caption <n> <text>          the caption of switch n, once the window exists
 //   link <up|down>              whether the port is open
 //   credit <count>              CreditCount once start-up is done
@@ -26,6 +27,13 @@ const char* IconName(QMessageBox::Icon Icon) {
     }
 }
 
+// A text of several lines on one, its line breaks written \n.
+std::string OneLine(std::string Text) {
+    for (std::size_t at = Text.find('\n'); at != std::string::npos; at = Text.find('\n', at + 2))
+        Text.replace(at, 1, "\\n");
+    return Text;
+}
+
 void Report(const std::string& Line) {
     std::printf("%s\n", Line.c_str());
     std::fflush(stdout);
@@ -40,6 +48,8 @@ int main() {
     Application->SetTitle("");
     MessageBoxRecorder boxes([](const RecordedBox& Box) {
         Report(std::string("box\t") + IconName(Box.Icon) + "\t" + Box.Title + "\t" + Box.Text);
+        if (!Box.Further.empty())
+            Report("further\t" + OneLine(Box.Further));
     });
     Application->CreateForm(Form1);
     TCheckBox* const switches[] = {

@@ -19,7 +19,13 @@ ProbeReport ParseProbeReport(const std::string& Output) {
         if (kind == "box") {
             std::getline(fields, second, '\t');
             report.Boxes.push_back(
-                {first, second, line.substr(kind.size() + first.size() + second.size() + 3)});
+                {first, second, line.substr(kind.size() + first.size() + second.size() + 3), {}});
+        } else if (kind == "further" && !report.Boxes.empty()) {
+            std::string& further = report.Boxes.back().Further;
+            further = line.substr(kind.size() + 1);
+            for (std::size_t at = further.find("\\n"); at != std::string::npos;
+                 at = further.find("\\n", at + 1))
+                further.replace(at, 2, "\n");
         } else if (kind == "caption") {
             report.Captions.push_back(line.substr(kind.size() + first.size() + 2));
         } else if (kind == "link") {
@@ -52,10 +58,11 @@ void StartupRun::MakeLink(const char* Name, const std::string& Target) const {
     std::filesystem::create_symlink(Target, FFolder.Path() / Name);
 }
 
-std::optional<int> StartupRun::Probe(std::chrono::seconds Bound) {
-    ChildProcess probe(
-        BA_STARTUP_PROBE, {},
-        {.Folder = FFolder.Path().string(), .Environment = {"QT_QPA_PLATFORM=offscreen"}});
+std::optional<int> StartupRun::Probe(std::chrono::seconds Bound, std::optional<uid_t> User) {
+    ChildProcess probe(BA_STARTUP_PROBE, {},
+                       {.Folder = FFolder.Path().string(),
+                        .Environment = {"QT_QPA_PLATFORM=offscreen"},
+                        .User = User});
     const std::optional<int> exitCode = probe.Wait(Bound);
     FReport = ParseProbeReport(probe.Output());
     return exitCode;

@@ -15,10 +15,11 @@ struct ProbeBox {
     std::string Icon; // "stop" or "none"
     std::string Title;
     std::string Text;
+    std::string Further; // with its line breaks
 };
 
-// What the probe printed: "box <icon> <title> <text>", "caption <n> <text>", "link <up|down>"
-// and "credit <n>", split by tabs; a text is the rest of its line, tabs included.
+// What the probe printed: "box <icon> <title> <text>", "further <text>", "caption <n> <text>",
+// "link <up|down>" and "credit <n>", split by tabs; a text is the rest of its line, tabs included.
 struct ProbeReport {
     std::vector<ProbeBox> Boxes;
     std::vector<std::string> Captions;
@@ -39,8 +40,9 @@ public:
     void MakeFifo(const char* Name) const;
     void MakeLink(const char* Name, const std::string& Target) const;
 
-    // Runs the probe in the folder: its exit code, or nothing when it has not ended within Bound.
-    std::optional<int> Probe(std::chrono::seconds Bound);
+    // Runs the probe in the folder (as User when given): its exit code, or nothing when it has
+    // not ended within Bound.
+    std::optional<int> Probe(std::chrono::seconds Bound, std::optional<uid_t> User = std::nullopt);
     const ProbeReport& Report() const { return FReport; }
 
     PtyFixture Device;

@@ -1,7 +1,10 @@
 #include "DeviceName.h"
+#include "comm/Comm.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -35,4 +38,20 @@ std::string DevicePathFor(std::string_view portName) {
         return "/dev/ttyS" + std::to_string(*number - 1);
     }
     return std::string(portName);
+}
+
+DWORD QueryDosDeviceA(LPCSTR lpDeviceName, LPSTR lpTargetPath, DWORD ucchMax) {
+    const std::string_view name = lpDeviceName ? lpDeviceName : "";
+    if (name.starts_with(R"(\\.\)") || !ComPortNumber(name)) {
+        errno = ENOENT;
+        return 0;
+    }
+    const std::string path = DevicePathFor(name);
+    if (lpTargetPath == nullptr || ucchMax < path.size() + 2) {
+        errno = EINVAL;
+        return 0;
+    }
+    std::memcpy(lpTargetPath, path.c_str(), path.size() + 1);
+    lpTargetPath[path.size() + 1] = '\0';
+    return static_cast<DWORD>(path.size() + 2);
 }

@@ -47,6 +47,7 @@ using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using LPCSTR = const char*;
+using LPSTR = char*;
 using LPVOID = void*;
 using LPCVOID = const void*;
 using LPDWORD = DWORD*;
@@ -167,6 +168,11 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                    DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
 
 BOOL CloseHandle(HANDLE hObject);
+
+// The device that a DOS device name stands for, as a list of one path: "COMn" (any case) gives
+// "/dev/ttyS<n-1>" followed by two NULs. Returns the characters stored, NULs included; 0 with
+// ENOENT for a name that is no COM port (a path names itself), EINVAL when ucchMax is too small.
+DWORD QueryDosDeviceA(LPCSTR lpDeviceName, LPSTR lpTargetPath, DWORD ucchMax);
 
 BOOL GetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts);
 BOOL SetCommTimeouts(HANDLE hFile, COMMTIMEOUTS* lpCommTimeouts);
