@@ -13,6 +13,8 @@ public:
     Clock::time_point nextDeadline() const { return due_; }
     // Once the deadline has come: a bill for the device if it takes one, and the next deadline.
     void advance(Device& device, Clock::time_point now);
+    // Holds the next bill back: it comes an interval after now at the earliest.
+    void postpone(Clock::time_point now) { due_ = now + interval_; }
 
 private:
     Clock::duration interval_;

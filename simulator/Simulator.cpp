@@ -68,9 +68,12 @@ void Simulator::note(const std::string& event) {
 
 void Simulator::catchUp(Clock::time_point now) {
     device_.advance(now);
-    if (demo_)
-        demo_->advance(device_, now);
     runCommands(now);
+    // The demo's bills follow the script's: its first comes an interval after the script is done.
+    if (demo_ && scriptRunning(now))
+        demo_->postpone(now);
+    else if (demo_)
+        demo_->advance(device_, now);
     if (!exitCode_ && commandsDone(now))
         stop(0, "end of input");
 }
@@ -87,6 +90,7 @@ void Simulator::runCommands(Clock::time_point now) {
 }
 
 void Simulator::execute(const CommandLine& line, Clock::time_point now) {
+    scriptsWait_ = !line.origin.empty();
     const ParsedLine parsed = parseCommand(line.text);
     if (!parsed.error.empty())
         return logLine((line.origin.empty() ? "" : line.origin + ": ") + parsed.error);
@@ -117,6 +121,12 @@ void Simulator::execute(const Command& command, Clock::time_point now) {
 
 bool Simulator::waiting(Clock::time_point now) const {
     return waitEnd_ && now < *waitEnd_;
+}
+
+// A script's line still to run, or a wait of the script still running.
+bool Simulator::scriptRunning(Clock::time_point now) const {
+    const CommandLine* line = feed_.peek();
+    return (line != nullptr && !line->origin.empty()) || (scriptsWait_ && waiting(now));
 }
 
 bool Simulator::billWaitsForPowerUp() const {

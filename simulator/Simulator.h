@@ -28,6 +28,7 @@ private:
     void execute(const CommandLine& line, Clock::time_point now);
     void execute(const Command& command, Clock::time_point now);
     bool waiting(Clock::time_point now) const;
+    bool scriptRunning(Clock::time_point now) const;
     bool billWaitsForPowerUp() const;
     bool commandsDone(Clock::time_point now) const;
     std::optional<Clock::time_point> nextDeadline() const;
@@ -41,5 +42,6 @@ private:
     Device device_;
     std::optional<Demo> demo_;
     std::optional<Clock::time_point> waitEnd_;
+    bool scriptsWait_ = false; // the wait running came from the script
     std::optional<int> exitCode_;
 };

@@ -195,6 +195,21 @@ TEST_F(SimulatorProcess, DemoPutsInBillsWithoutInput) {
     EXPECT_EQ(sim_->exitCode(), 0);
 }
 
+// The script's bills come first, though the demo's interval is up long before the script is done.
+TEST_F(SimulatorProcess, DemoBillsFollowTheScriptsBills) {
+    const std::string script = folder_ + "/bills.txt";
+    std::ofstream(script) << "bill 3\nwait 1500\nbill 4\nwait 1500\nbill 5\n";
+    ASSERT_NO_FATAL_FAILURE(connect({"--script", script, "--demo", "1", "--seed", "5"}));
+    for (const std::uint8_t type : {0x42, 0x43, 0x44}) {
+        EXPECT_EQ(received(2), (Bytes{0x81, type})) << sim_->log();
+        port_->send(0x02);
+        EXPECT_EQ(received(1), Bytes{0x10});
+    }
+    EXPECT_EQ(received(1), Bytes{0x81}) << "the demo goes on after the script";
+    sim_->signal(SIGTERM);
+    EXPECT_EQ(sim_->exitCode(), 0);
+}
+
 struct StopRow {
     const char* name;
     void (*stop)(SimProcess& sim);
