@@ -107,7 +107,8 @@ const char* usage() {
            "standard input; every byte on the line is logged on standard error.\n"
            "  --link PATH               where to put the link to the device\n"
            "  --script FILE             run the commands in FILE first\n"
-           "  --demo [SECONDS]          put in a random bill every SECONDS (default 4)\n"
+           "  --demo [SECONDS]          put in a random bill every SECONDS (default 4),\n"
+           "                            after the script's commands\n"
            "  --seed N                  seed of the demo's bill types (default: random)\n"
            "  --escrow-timeout SECONDS  return a bill left undecided this long (default 30)\n"
            "  --help                    show this text\n";

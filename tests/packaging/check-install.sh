@@ -6,10 +6,13 @@ source=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# As the README has it: stripped, as in the package.
+cmake --install "$build" --strip --prefix "$prefix" >/dev/null
 
 for program in ba-console ba-sim ba-journal; do
     [[ -x "$prefix/bin/$program" ]] || { echo "missing program $program"; exit 1; }
+    ! readelf -S "$prefix/bin/$program" | grep -qE '\.symtab|\.debug_info' ||
+        { echo "$program is not stripped"; exit 1; }
 done
 "$prefix/bin/ba-sim" --help >/dev/null
 "$prefix/bin/ba-journal" --help >/dev/null
