@@ -10,5 +10,5 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner), FButton(new QPushBut
 }
 
 void TButton::CaptionChanged() {
-    FButton->setText(ToQString(Caption()));
+    FButton->setText(ToQString(ShownCaption()));
 }

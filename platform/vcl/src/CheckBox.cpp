@@ -26,5 +26,5 @@ void TCheckBox::SetState(TCheckBoxState Value) {
 }
 
 void TCheckBox::CaptionChanged() {
-    FCheckBox->setText(ToQString(Caption()));
+    FCheckBox->setText(ToQString(ShownCaption()));
 }

@@ -1,8 +1,10 @@
 #include "RunGuarded.h"
+#include "ShownCaption.h"
 #include "WidgetSync.h"
 #include "vcl/Controls.h"
 #include "vcl/QtBridge.h"
 
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QWidget>
 
@@ -64,13 +66,26 @@ void TControl::BoundsChanged() {
         return;
     FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
     FWidget->update();
+    if (UpdateShownCaption())
+        CaptionChanged();
 }
 
 void TControl::SetCaption(const String& Value) {
     if (Value == FCaption)
         return;
     FCaption = Value;
+    UpdateShownCaption();
     CaptionChanged();
+}
+
+bool TControl::UpdateShownCaption() {
+    const std::size_t length =
+        FWidget ? ShownCaptionLength(FCaption, QFontMetricsF(FWidget->font(), FWidget), FWidth)
+                : FCaption.size();
+    if (length == FShownCaptionLength)
+        return false;
+    FShownCaptionLength = length;
+    return true;
 }
 
 void TControl::SetEnabled(bool Value) {
@@ -191,6 +206,8 @@ void TControl::FontChanged() {
                  {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
                 palette.setColor(group, role, text);
         FWidget->setPalette(palette);
+        if (UpdateShownCaption())
+            CaptionChanged();
     }
     if (auto* self = dynamic_cast<TWinControl*>(this))
         for (TControl* child : self->FControls)

@@ -9,5 +9,5 @@ TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void TGroupBox::CaptionChanged() {
-    static_cast<QGroupBox*>(Widget())->setTitle(ToQString(Caption()));
+    static_cast<QGroupBox*>(Widget())->setTitle(ToQString(ShownCaption()));
 }

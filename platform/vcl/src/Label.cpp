@@ -17,7 +17,7 @@ void TLabel::SetAutoSize(bool Value) {
 }
 
 void TLabel::CaptionChanged() {
-    FLabel->setText(ToQString(Caption()));
+    FLabel->setText(ToQString(ShownCaption()));
     AdjustBounds();
 }
 

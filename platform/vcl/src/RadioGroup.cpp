@@ -80,7 +80,7 @@ void TRadioGroup::AppendTabWidgets(std::vector<QWidget*>& Widgets) const {
 }
 
 void TRadioGroup::CaptionChanged() {
-    static_cast<QGroupBox*>(Widget())->setTitle(ToQString(Caption()));
+    static_cast<QGroupBox*>(Widget())->setTitle(ToQString(ShownCaption()));
 }
 
 void TRadioGroup::BoundsChanged() {

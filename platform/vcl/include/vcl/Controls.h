@@ -10,6 +10,7 @@
 #include "vcl/TypInfo.h"
 #include "vcl/Types.h"
 
+#include <cstddef>
 #include <vector>
 
 class QWidget;
@@ -74,7 +75,12 @@ public:
 protected:
     // A subclass creates its widget in its constructor and hands it over here.
     void SetWidget(QWidget* Widget);
-    // Hooks through which a subclass shows a change on its widget.
+    // The leading part of the caption that can show at the control's width in its font: the whole
+    // caption unless it is far wider than the control. A widget shows this in place of the caption,
+    // so that Qt lays out no more of a long caption than shows.
+    String ShownCaption() const { return FCaption.substr(0, FShownCaptionLength); }
+    // Hooks through which a subclass shows a change on its widget. CaptionChanged runs when the
+    // caption changes, and when a change of width or font shows more or less of a long one.
     virtual void CaptionChanged() {}
     virtual void ColorChanged();
     virtual void FontChanged();
@@ -95,6 +101,8 @@ private:
     enum TKeptChange : unsigned { KeptEnabled = 1u << 0, KeptRepaint = 1u << 1 };
     void KeepChange(TKeptChange Change);
     void ShowKeptChanges();
+    // Works ShownCaption out anew for the widget's width and font; true when it changed.
+    bool UpdateShownCaption();
 
     TWinControl* FParent = nullptr;
     QWidget* FWidget = nullptr;
@@ -103,6 +111,7 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     String FCaption;
+    std::size_t FShownCaptionLength = 0;
     bool FEnabled = true;
     bool FVisible = true;
     TColor FColor = clBtnFace;
