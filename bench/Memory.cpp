@@ -23,8 +23,8 @@ constexpr double LogCap = 1000000;
 constexpr std::size_t CodesToCap = 666668;
 constexpr std::size_t CodesInAll = 10000000;
 constexpr std::size_t CodesPerStream = 1000000;
-constexpr double TargetMiB = 64;
-constexpr double AllowedGrowthMiB = 4;
+constexpr double TargetMiB = 36;
+constexpr double AllowedGrowthMiB = 1;
 
 double Megabytes(std::uint64_t Bytes) {
     return static_cast<double>(Bytes) / (1024 * 1024);
@@ -62,8 +62,8 @@ int main() {
                .Figure = Fixed(atCap, 1) + " MiB resident",
                .Reference = "empty log " + Fixed(empty, 1) + " MiB",
                .Ratio = atCap / empty,
-               .Target = "< " + Fixed(TargetMiB, 0) + " MiB, all answered",
-               .Met = complete && atCap < TargetMiB});
+               .Target = "<= " + Fixed(TargetMiB, 0) + " MiB, all answered",
+               .Met = complete && atCap <= TargetMiB});
         complete = SendMore(device, CodesInAll - CodesToCap) && complete;
         const double atEnd = Megabytes(ResidentBytes(console.Pid()));
         Print(
@@ -71,9 +71,9 @@ int main() {
              .Figure = Fixed(atEnd, 1) + " MiB resident",
              .Reference = "log at its cap " + Fixed(atCap, 1) + " MiB",
              .Ratio = atEnd / atCap,
-             .Target = "< " + Fixed(TargetMiB, 0) + " MiB and within " +
+             .Target = "<= " + Fixed(TargetMiB, 0) + " MiB and within " +
                        Fixed(AllowedGrowthMiB, 0) + " MiB of the cap, all answered",
-             .Met = complete && atEnd < TargetMiB && std::abs(atEnd - atCap) <= AllowedGrowthMiB});
+             .Met = complete && atEnd <= TargetMiB && std::abs(atEnd - atCap) <= AllowedGrowthMiB});
         return complete ? 0 : 1;
     } catch (const std::exception& E) {
         std::cerr << "bench_memory: " << E.what() << std::endl;

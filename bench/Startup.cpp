@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int Launches = 10;
+// The console may take this many times as long as a bare Qt window to show.
+constexpr double BareWindowShare = 1.5;
 
 // Xvfb on a display number that it picks itself, and a client connection watching the windows
 // that are mapped on it.
@@ -110,7 +112,9 @@ int main() {
                           std::to_string(Launches) + ")",
                .Figure = Fixed(console, 1) + " ms",
                .Reference = "bare Qt window " + Fixed(bare, 1) + " ms",
-               .Ratio = console / bare});
+               .Ratio = console / bare,
+               .Target = "<= " + Fixed(BareWindowShare, 1) + " x",
+               .Met = console <= BareWindowShare * bare});
         return 0;
     } catch (const std::exception& E) {
         std::cerr << "bench_startup: " << E.what() << std::endl;

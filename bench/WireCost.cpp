@@ -31,10 +31,11 @@ constexpr std::size_t Codes = 2000000;
 constexpr int RoundCount = 3;
 constexpr std::uint8_t Accept = 0x02;
 constexpr std::uint8_t PowerUp = 0x80;
-// The cost before the log was reworked, measured with this benchmark; the targets are a third
-// of it for the flood and half of it for the mix.
+// The cost before the log was reworked, measured with this benchmark; the mix's target is half
+// of it, the flood's 0.04 us.
 constexpr double FloodMicrosecondsBefore = 0.47;
 constexpr double MixMicrosecondsBefore = 1.91;
+constexpr double FloodTargetMicroseconds = 0.04;
 
 Bytes Flood() {
     Bytes codes(Codes, 0x2F);
@@ -99,7 +100,7 @@ struct Stream {
     Bytes Codes;
     Bytes Answers;
     double Before;
-    double Share;
+    double Target; // processor per byte, in microseconds
     Rounds Console;
     Rounds Echo;
     Rounds Journaled;
@@ -139,7 +140,6 @@ Row JournalSizeRow(const std::filesystem::path& Journal, double BytesFed) {
 
 Row CostRow(const Stream& Fed) {
     const double lineMicroseconds = 1e6 / LineRateCodesPerSecond;
-    const double target = Fed.Before * Fed.Share;
     const double figure = Median(Fed.Console.Microseconds);
     const double answered = Fed.Console.AllAnswered ? static_cast<double>(Fed.Answers.size()) : 0;
     const double bytesPerAnswer =
@@ -156,8 +156,8 @@ Row CostRow(const Stream& Fed) {
                          Fixed(Median(Fed.Echo.Microseconds), 3) + " us" +
                          (manyAnswers ? ", " + AnswerFigures(Fed.Echo, bytesPerAnswer) : ""),
             .Ratio = figure / Fed.Before,
-            .Target = "<= " + Fixed(target, 2) + " us, all answered",
-            .Met = Fed.Console.AllAnswered && figure <= target};
+            .Target = "<= " + Fixed(Fed.Target, 2) + " us, all answered",
+            .Met = Fed.Console.AllAnswered && figure <= Fed.Target};
 }
 
 } // namespace
@@ -182,7 +182,7 @@ int main() {
              .Codes = Flood(),
              .Answers = {Accept},
              .Before = FloodMicrosecondsBefore,
-             .Share = 1.0 / 3,
+             .Target = FloodTargetMicroseconds,
              .Console = {},
              .Echo = {},
              .Journaled = {}},
@@ -190,7 +190,7 @@ int main() {
              .Codes = Repeated(MixCycle, cycles),
              .Answers = Repeated(MixCycleAnswers, cycles),
              .Before = MixMicrosecondsBefore,
-             .Share = 0.5,
+             .Target = MixMicrosecondsBefore / 2,
              .Console = {},
              .Echo = {},
              .Journaled = {}},

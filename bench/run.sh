@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Builds the console and its benchmarks in Release (in build-bench/) and runs them: reply latency
-# (on a quiet line, inside a trickle, and the first and last answer of a full batch), throughput (in-process and at the wire), processor time
-# per code at the wire, memory as the log reaches its cap and goes far past it, idle cost beside
-# a back-to-back poller, and start-up. Prints one table; each benchmark's own messages go to
-# build-bench/bench-logs/. Takes about four minutes. A figure that misses its target shows NO in the
-# table; run.sh fails only when a benchmark cannot measure or finds a code unanswered or unlogged.
+# (on a quiet line, inside a trickle, and the first and last answer of a full batch), throughput
+# (in-process and at the wire), how long the operator's actions hold the window's thread, processor
+# time per code at the wire, memory as the log reaches its cap and goes far past it, idle cost
+# beside a back-to-back poller, and start-up. Prints one table; each benchmark's own messages go to
+# build-bench/bench-logs/. Takes about five minutes. A figure that misses its target shows NO in
+# the table; run.sh fails only when a benchmark cannot measure or finds a code unanswered or
+# unlogged.
 #
 #   bench/run.sh              every benchmark
-#   bench/run.sh latency idle only the ones named (latency, batch, handling, wire, cost, memory,
-#                             idle, startup)
+#   bench/run.sh latency idle only the ones named (latency, batch, handling, stall, wire, cost,
+#                             memory, idle, startup)
+#   BA_BENCH_BUILD=DIR bench/run.sh ...
+#                             builds in DIR instead of build-bench/
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-bench"
+build=${BA_BENCH_BUILD:-"$root/build-bench"}
 bin="$build/bin"
 
 "$root/scripts/install-deps"
@@ -22,13 +26,14 @@ declare -A programs=(
     [latency]=bench_reply_latency
     [batch]=bench_batch_replies
     [handling]=bench_handling_throughput
+    [stall]=bench_action_stall
     [wire]=bench_wire_throughput
     [cost]=bench_wire_cost
     [memory]=bench_memory
     [idle]=bench_idle_cost
     [startup]=bench_startup
 )
-order=(latency batch handling wire cost memory idle startup)
+order=(latency batch handling stall wire cost memory idle startup)
 (($#)) && order=("$@")
 
 logs="$build/bench-logs"

@@ -39,8 +39,7 @@ double HandOver(const Bytes& Codes) {
             const int count = static_cast<int>(std::min(LargestBatch, Codes.size() - at));
             TThread::Synchronize([&] { HandleReceived(Codes.data() + at, count); });
         }
-        QMetaObject::invokeMethod(
-            &serving, [&] { serving.quit(); }, Qt::QueuedConnection);
+        TThread::Queue([&] { serving.quit(); }); // after the last batch, in order with it
     });
     serving.exec();
     const double seconds = SecondsSince(start);
