@@ -66,7 +66,7 @@ bool TWindowConversation::AcceptsAtOnce() const {
     return FForm.RadioGroup1->ItemIndex() == 1;
 }
 
-void TWindowConversation::Log(const String& Line) {
+void TWindowConversation::Log(const TLastingLine& Line) {
     FForm.Memo1->Lines()->Add(Line);
 }
 

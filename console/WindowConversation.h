@@ -31,7 +31,7 @@ private:
     String BillCaption(int BillType) const override;
     bool AcceptsAtOnce() const override;
 
-    void Log(const String& Line) override;
+    void Log(const TLastingLine& Line) override;
     bool Send(const std::uint8_t* Bytes, std::size_t Count) override;
     void RefuseBillValue(const EConvertError& Error) override;
     void Note(const String& Text) override;

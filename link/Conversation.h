@@ -7,6 +7,7 @@
 // shows. The window's thread is its only user.
 #pragma once
 
+#include "vcl/LastingLine.h"
 #include "vcl/System.h"
 
 #include <chrono>
@@ -39,7 +40,7 @@ class TConversationOutput {
 public:
     virtual ~TConversationOutput() = default;
     // Appends one line to the log.
-    virtual void Log(const String& Line) = 0;
+    virtual void Log(const TLastingLine& Line) = 0;
     // Writes Count bytes to the acceptor in one write; true once they have gone out.
     virtual bool Send(const std::uint8_t* Bytes, std::size_t Count) = 0;
     // An enabled bill whose switch caption is no number: the operator is to be told.

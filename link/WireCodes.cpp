@@ -3,18 +3,20 @@
 #include "vcl/SysUtils.h"
 
 #include <array>
+#include <cstddef>
+#include <utility>
 
 namespace {
 
-using LinesByCode = std::array<String, 256>;
+String Bracketed(std::uint8_t Code) {
+    return "[0x" + IntToHex(Code, 2) + "]";
+}
 
-// The line of every code, made once: a line is logged for every byte received, so none is
-// formatted on the way.
-LinesByCode LinesOf(const String& Before, const String& After) {
-    LinesByCode lines;
-    for (std::size_t code = 0; code < lines.size(); ++code)
-        lines[code] = Before + IntToHex(static_cast<int>(code), 2) + After;
-    return lines;
+// The line FormOf gives each of Codes, made once: a line is logged for every byte received, so
+// none is formatted on the way.
+template <typename Form, std::size_t... Codes>
+std::array<TLastingLine, sizeof...(Codes)> LinesOf(Form FormOf, std::index_sequence<Codes...>) {
+    return {TLastingLine(FormOf(static_cast<std::uint8_t>(Codes)))...};
 }
 
 } // namespace
@@ -23,20 +25,27 @@ int BillTypeOf(std::uint8_t TypeByte) {
     return 1 + (TypeByte & 0x0F);
 }
 
-const String& ReceiveLine(std::uint8_t Code) {
-    static const LinesByCode lines = LinesOf("Receive [0x", "]");
+const TLastingLine& ReceiveLine(std::uint8_t Code) {
+    static const auto lines =
+        LinesOf([](std::uint8_t Each) { return "Receive " + Bracketed(Each); },
+                std::make_index_sequence<256>());
     return lines[Code];
 }
 
-const String& EscrowLine(std::uint8_t TypeByte) {
-    static const LinesByCode lines = LinesOf("Receive [0x81][0x", "]");
+const TLastingLine& EscrowLine(std::uint8_t TypeByte) {
+    static const auto lines =
+        LinesOf([](std::uint8_t Low) { return "Receive [0x81]" + Bracketed(Low); },
+                std::make_index_sequence<16>());
     return lines[TypeByte & 0x0F];
 }
 
-const String& SendLine(std::uint8_t Code) {
+const TLastingLine& SendLine(std::uint8_t Code) {
     // The operator's enable and disable codes are logged with one blank, every other with six.
-    static const LinesByCode lines = LinesOf("Send      [0x", "]");
-    static const LinesByCode toggles = LinesOf("Send [0x", "]");
-    const bool toggle = Code == WireCode::Disable || Code == WireCode::Enable;
-    return (toggle ? toggles : lines)[Code];
+    static const auto lines = LinesOf(
+        [](std::uint8_t Each) {
+            const bool toggle = Each == WireCode::Disable || Each == WireCode::Enable;
+            return (toggle ? "Send " : "Send      ") + Bracketed(Each);
+        },
+        std::make_index_sequence<256>());
+    return lines[Code];
 }

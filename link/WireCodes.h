@@ -1,6 +1,7 @@
 // The acceptor's one-byte codes and the log-line forms that record them.
 #pragma once
 
+#include "vcl/LastingLine.h"
 #include "vcl/System.h"
 
 #include <cstdint>
@@ -28,10 +29,11 @@ constexpr std::uint8_t Enable = 0x5E;
 // The bill type (1 to 16) that an escrow report's type byte names.
 int BillTypeOf(std::uint8_t TypeByte);
 
-// The log lines, made once for every code; each stays valid as long as the program runs.
+// The log lines, made once for every code; each is a lasting line, valid as long as the program
+// runs, so that the log keeps it as a number, not as a copy of its text.
 // "Receive [0xNN]" for a received code.
-const String& ReceiveLine(std::uint8_t Code);
+const TLastingLine& ReceiveLine(std::uint8_t Code);
 // "Receive [0x81][0xNN]" for an escrow report, NN being the low four bits of the type byte.
-const String& EscrowLine(std::uint8_t TypeByte);
+const TLastingLine& EscrowLine(std::uint8_t TypeByte);
 // "Send      [0xNN]" for 0x02, 0x0F and 0x30; "Send [0xNN]" for 0x3E and 0x5E.
-const String& SendLine(std::uint8_t Code);
+const TLastingLine& SendLine(std::uint8_t Code);

@@ -28,7 +28,7 @@ public:
 
 class RecordingOutput : public TConversationOutput {
 public:
-    void Log(const String& Line) override { Logged.push_back(Line); }
+    void Log(const TLastingLine& Line) override { Logged.push_back(Line.Text()); }
     bool Send(const std::uint8_t* Bytes, std::size_t Count) override;
     void RefuseBillValue(const EConvertError& Error) override { Refusals.push_back(Error.what()); }
     void Note(const String& Text) override { Notes.push_back(Text); }

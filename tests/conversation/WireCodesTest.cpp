@@ -31,10 +31,23 @@ TEST(LogLines, NameEveryCodeInTwoUpperCaseHexDigits) {
     for (int code = 0; code < 256; ++code) {
         const String digits{hex[code >> 4], hex[code & 0x0F]};
         const auto byte = static_cast<std::uint8_t>(code);
-        EXPECT_EQ(ReceiveLine(byte), "Receive [0x" + digits + "]");
+        EXPECT_EQ(ReceiveLine(byte).Text(), "Receive [0x" + digits + "]");
         const bool toggle = code == 0x3E || code == 0x5E;
-        EXPECT_EQ(SendLine(byte), (toggle ? "Send [0x" : "Send      [0x") + digits + "]");
-        EXPECT_EQ(EscrowLine(byte), "Receive [0x81][0x0" + String(1, hex[code & 0x0F]) + "]");
+        EXPECT_EQ(SendLine(byte).Text(), (toggle ? "Send [0x" : "Send      [0x") + digits + "]");
+        EXPECT_EQ(EscrowLine(byte).Text(),
+                  "Receive [0x81][0x0" + String(1, hex[code & 0x0F]) + "]");
+    }
+}
+
+// The log keeps a line with a number as that number: every line of the tables has one, and it
+// reads back as the line.
+TEST(LogLines, HaveNumbersThatReadBackAsTheirText) {
+    for (int code = 0; code < 256; ++code) {
+        const auto byte = static_cast<std::uint8_t>(code);
+        for (const TLastingLine* line : {&ReceiveLine(byte), &SendLine(byte), &EscrowLine(byte)}) {
+            ASSERT_NE(line->Id(), TLastingLine::NoId) << line->Text();
+            EXPECT_EQ(TLastingLine::TextOf(line->Id()), line->Text());
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "vcl/Classes.h"
+#include "vcl/LastingLine.h"
 #include "vcl/SysUtils.h"
 
 #include "TextFile.h"
@@ -23,6 +24,10 @@ std::vector<String> SplitLines(const String& Text) {
     if (start < end)
         lines.emplace_back(Text, start, end - start);
     return lines;
+}
+
+void TStrings::Add(const TLastingLine& Line) {
+    Add(Line.Text());
 }
 
 void TStrings::SetText(const String& Text) {

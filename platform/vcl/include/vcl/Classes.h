@@ -33,6 +33,8 @@ private:
     std::vector<TComponent*> FComponents;
 };
 
+class TLastingLine;
+
 // An ordered list of text lines.
 class TStrings : public TObject {
 public:
@@ -40,6 +42,8 @@ public:
     // The line of index Index from 0; raises EStringListError "List index out of bounds (%d)".
     virtual String Strings(int Index) const = 0;
     virtual void Add(const String& S) = 0;
+    // Adds the line's text, as Add(Line.Text()) does; a store of its own may keep the line instead.
+    virtual void Add(const TLastingLine& Line);
     virtual void Clear() = 0;
     // Replaces all lines with those of the file's text, of its first FileSizeLimit bytes at most
     // (raises EFOpenError "Cannot open file %s"). Only a regular file is read, and it is opened
