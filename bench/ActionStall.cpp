@@ -16,18 +16,14 @@
 #include "CodeStream.h"
 #include "Figures.h"
 #include "OperatorActions.h"
-#include "PortOps.h"
 #include "PtyFixture.h"
 #include "TickGaps.h"
-#include "TransactionState.h"
 #include "Unit1.h"
-#include "Unit2.h"
 #include "WindowFeed.h"
 
 #include <QApplication>
 #include <QEventLoop>
 
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -52,37 +48,6 @@ double MillisecondsBetween(Clock::time_point From, Clock::time_point To) {
 }
 
 // Serves the window's event loop for a while: the window catches up and the line falls quiet.
-void Serve(std::chrono::milliseconds Time) {
-    for (const auto until = Clock::now() + Time; Clock::now() < until;)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// The window made as the program makes it, in Folder with its files, the device as its port;
-// when the object goes, the port is closed (the receiver ends with it), the handle reset so that
-// the next window can open it, and the window is gone.
-class ShownWindow {
-public:
-    explicit ShownWindow(const BenchFolder& Folder) : FHome(std::filesystem::current_path()) {
-        std::filesystem::current_path(Folder.Path());
-        ShowConsole();
-    }
-    ~ShownWindow() {
-        ClosePort(PortHandle);
-        Serve(300ms);
-        // The receiver ends once it finds the handle closed, and reads it until then; this returns
-        // at once when no receiver runs, and so orders its end before the handle is reset.
-        HandOverReceived();
-        PortHandle = 0;
-        delete Form1;
-        Form1 = nullptr;
-        std::filesystem::current_path(FHome);
-    }
-    ShownWindow(const ShownWindow&) = delete;
-    ShownWindow& operator=(const ShownWindow&) = delete;
-
-private:
-    std::filesystem::path FHome;
-};
 
 // Codes handed over as the receiver hands them, until the log is at its cap; their answers
 // awaited.

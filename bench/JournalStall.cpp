@@ -7,9 +7,7 @@
 #include "BenchFolder.h"
 #include "CodeStream.h"
 #include "Figures.h"
-#include "PortOps.h"
 #include "PtyFixture.h"
-#include "TransactionState.h"
 #include "Unit1.h"
 #include "WindowFeed.h"
 
@@ -17,7 +15,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -49,21 +46,9 @@ double LongestStallMs(const Bytes& Flood) {
 // The window made in a folder of its own whose comm.ini has MoreLines, the stall measured, the
 // window gone again.
 double StallWith(PtyFixture& Device, const std::vector<std::string>& MoreLines) {
-    BenchFolder folder(Device.SlavePath(), MoreLines);
-    const std::filesystem::path home = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
-    ShowConsole();
-    const double stall = LongestStallMs(LoggedCodes(Codes));
-    // The port goes first, so that the next window can open it; the receiver ends with it.
-    ClosePort(PortHandle);
-    PortHandle = 0;
-    for (const auto until = std::chrono::steady_clock::now() + 300ms;
-         std::chrono::steady_clock::now() < until;)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    delete Form1;
-    Form1 = nullptr;
-    std::filesystem::current_path(home);
-    return stall;
+    const BenchFolder folder(Device.SlavePath(), MoreLines);
+    const ShownWindow window(folder);
+    return LongestStallMs(LoggedCodes(Codes));
 }
 
 } // namespace

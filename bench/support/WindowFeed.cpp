@@ -1,7 +1,10 @@
 #include "WindowFeed.h"
 
 #include "HandleReceived.h"
+#include "PortOps.h"
+#include "TransactionState.h"
 #include "Unit1.h"
+#include "Unit2.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -45,4 +48,27 @@ double HandOver(const Bytes& Codes) {
     const double seconds = SecondsSince(start);
     receiver.join();
     return seconds;
+}
+
+void Serve(std::chrono::milliseconds Time) {
+    for (const auto until = std::chrono::steady_clock::now() + Time;
+         std::chrono::steady_clock::now() < until;)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+ShownWindow::ShownWindow(const BenchFolder& Folder) : FHome(std::filesystem::current_path()) {
+    std::filesystem::current_path(Folder.Path());
+    ShowConsole();
+}
+
+ShownWindow::~ShownWindow() {
+    ClosePort(PortHandle);
+    Serve(std::chrono::milliseconds(300));
+    // The receiver ends once it finds the handle closed, and reads it until then; this returns at
+    // once when no receiver runs, and so orders its end before the handle is reset.
+    HandOverReceived();
+    PortHandle = 0;
+    delete Form1;
+    Form1 = nullptr;
+    std::filesystem::current_path(FHome);
 }

@@ -2,9 +2,11 @@
 // and fed batches of codes the way the receiver hands them over.
 #pragma once
 
+#include "BenchFolder.h"
 #include "CodeStream.h"
 
 #include <chrono>
+#include <filesystem>
 
 double SecondsSince(std::chrono::steady_clock::time_point Start);
 
@@ -16,3 +18,20 @@ double ShowConsole();
 // receiver does) while the window's thread serves its event loop; the seconds until the last
 // batch was handled.
 double HandOver(const Bytes& Codes);
+
+// Serves the window's event loop for Time.
+void Serve(std::chrono::milliseconds Time);
+
+// The window made as the program makes it, in Folder with its files, the device as its port;
+// when the object goes, the port is closed (the receiver ends with it), the handle reset so that
+// the next window can open it, and the window is gone.
+class ShownWindow {
+public:
+    explicit ShownWindow(const BenchFolder& Folder);
+    ~ShownWindow();
+    ShownWindow(const ShownWindow&) = delete;
+    ShownWindow& operator=(const ShownWindow&) = delete;
+
+private:
+    std::filesystem::path FHome;
+};
