@@ -1,5 +1,7 @@
 #include "DfmData.h"
 
+#include <algorithm>
+
 namespace glyphs {
 
 namespace {
@@ -10,10 +12,12 @@ constexpr std::size_t BytesPerLine = 32;
 
 std::vector<std::uint8_t> BitmapData(const std::vector<std::uint8_t>& File) {
     const auto count = static_cast<std::uint32_t>(File.size());
-    std::vector<std::uint8_t> data;
+    // Sized once and filled in place: GCC 12 warns wrongly (stringop-overread) about an insert
+    // after the pushes of the count.
+    std::vector<std::uint8_t> data(4 + File.size());
     for (int shift = 0; shift < 32; shift += 8)
-        data.push_back(static_cast<std::uint8_t>(count >> shift));
-    data.insert(data.end(), File.begin(), File.end());
+        data[static_cast<std::size_t>(shift / 8)] = static_cast<std::uint8_t>(count >> shift);
+    std::copy(File.begin(), File.end(), data.begin() + 4);
     return data;
 }
 
