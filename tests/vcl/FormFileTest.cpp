@@ -43,6 +43,9 @@ TEST(FormFileTest, ReadsEveryKindOfValue) {
     const TStoredValue binary = ValueOf("{\n  0A0bFF\n  00}");
     EXPECT_EQ(binary.Kind, TKind::Binary);
     EXPECT_EQ(binary.Bytes, (std::vector<std::uint8_t>{0x0A, 0x0B, 0xFF, 0x00}));
+    EXPECT_EQ(ValueOf("{ 0 A\n 0\tB }").Bytes, (std::vector<std::uint8_t>{0x0A, 0x0B}))
+        << "blanks between the digits of a byte";
+    EXPECT_TRUE(ValueOf("{}").Bytes.empty());
 }
 
 TEST(FormFileTest, KeepsObjectsAndPropertiesInStoredOrder) {
@@ -102,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLayout{"object A: TA\n  D = { 0A1 }\nend\n",
                      "Line 2: odd number of hexadecimal digits"},
         BrokenLayout{"object A: TA\n  D = { 0G }\nend\n", "Line 2: hexadecimal digit expected"},
+        BrokenLayout{"object A: TA\n  D = { 0A\nend\n", "Line 3: hexadecimal digit expected"},
+        BrokenLayout{"object A: TA\n  D = {\n 0A0", "Line 3: '}' expected"},
         BrokenLayout{"object A: TA\n  X = 1.5\nend\n", "Line 2: integer expected"},
         BrokenLayout{"object A: TA\n  X = <\nend\n", "Line 2: property value expected"},
         BrokenLayout{"object A: TA\n  S = [a b]\nend\n", "Line 2: ',' expected"},

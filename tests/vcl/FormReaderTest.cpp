@@ -2,6 +2,8 @@
 #include "GuiTest.h"
 #include "MessageBoxRecorder.h"
 
+#include "vcl/FormFile.h"
+#include "vcl/Reader.h"
 #include "vcl/StdCtrls.h"
 
 #include <QAbstractButton>
@@ -123,6 +125,22 @@ TEST_F(FormReaderTest, CreatesTheStoredControlsInOrderAndBindsFieldsAndHandlers)
     Form->Button->SetEnabled(true);
     static_cast<QAbstractButton*>(Form->Button->Widget())->click();
     EXPECT_EQ(Form->ClickedBy, Form->Button);
+}
+
+TEST_F(FormReaderTest, TheRootsOwnPropertiesAreSetBeforeItsFirstControlIsMade) {
+    TReader reader(*Form, MetaClassOf<TForm>(), PublishedInfo<TTestForm>());
+    String captionThen;
+    int controlsThen = -1;
+    reader.OnRootPropertiesRead = [&] {
+        captionThen = Form->Caption();
+        controlsThen = Form->ControlCount();
+    };
+    reader.Read(ParseFormFile(Replaced(Layout, "  object Button", "  Top = 9\n  object Button")));
+
+    EXPECT_EQ(captionThen, "Test");
+    EXPECT_EQ(controlsThen, 0);
+    EXPECT_EQ(Form->Top(), 9) << "a property stored after a control is the root's own too";
+    EXPECT_EQ(Form->ControlCount(), 2);
 }
 
 TEST_F(FormReaderTest, AnExceptionLeavingOnCreateIsShownAndTheFormGoesOn) {

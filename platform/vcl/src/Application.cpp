@@ -2,9 +2,12 @@
 #include "vcl/Resources.h"
 
 #include "EndRequests.h"
+#include "FontLoading.h"
 #include "MessageBox.h"
 #include "WindowClass.h"
+#include "XpmImage.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -34,20 +37,25 @@ void TApplication::Initialize() {
         static char programName[] = "";
         static char* argv[] = {programName, nullptr};
         new QApplication(argc, argv); // lives as long as the process
+        StartLoadingFonts();
     }
     QApplication::setQuitOnLastWindowClosed(false);
     UseProgramDesktopName();
     UseStoredIcon();
+    // Qt connects to the accessibility bus, with blocking calls on the session bus, when the
+    // first control is given a caption; made here, the connection waits while the fonts load.
+    QAccessible::isActive();
     SetHandlerExceptionHook([this](const std::exception& E) { HandleException(E); });
     FailWritesPastTheSizeLimit();
 }
 
 void TApplication::UseStoredIcon() {
     const std::optional<String> icon = FindResource("MAINICON");
-    QPixmap image;
-    if (icon && image.loadFromData(reinterpret_cast<const uchar*>(icon->data()),
-                                   static_cast<uint>(icon->size())))
-        QApplication::setWindowIcon(QIcon(image));
+    if (!icon)
+        return;
+    const QImage image = DecodeXpm(*icon);
+    if (!image.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 void TApplication::Run() {

@@ -1,3 +1,4 @@
+#include "FontLoading.h"
 #include "WindowClass.h"
 #include "vcl/Forms.h"
 #include "vcl/QtBridge.h"
@@ -49,7 +50,14 @@ void TForm::Close() {
 }
 
 void TForm::LoadLayout(const TPublishedInfo& Info, const String& Layout) {
-    TReader(*this, MetaClassOf<TForm>(), Info).Read(ParseFormFile(Layout));
+    TReader reader(*this, MetaClassOf<TForm>(), Info);
+    // The window is made once its own properties are set, while the fonts may still be loading;
+    // the controls wait for the fonts, since they measure their texts as they are made.
+    reader.OnRootPropertiesRead = [this] {
+        MarkProgramWindow(Widget());
+        WaitForFontsLoaded();
+    };
+    reader.Read(ParseFormFile(Layout));
     if (!OnCreate)
         return;
     try {

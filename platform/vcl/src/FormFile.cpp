@@ -1,6 +1,8 @@
 #include "vcl/FormFile.h"
 #include "vcl/SysUtils.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace {
@@ -17,11 +19,22 @@ bool IsDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
+// The value of each hexadecimal digit, -1 for any other character: looked up, since the digits
+// of a bitmap come in no order that a branch could predict.
+constexpr std::array<std::int8_t, 256> HexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        values['0' + i] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        values['A' + i] = static_cast<std::int8_t>(10 + i);
+        values['a' + i] = static_cast<std::int8_t>(10 + i);
+    }
+    return values;
+}();
+
 int HexValue(char c) {
-    if (IsDigit(c))
-        return c - '0';
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper >= 'A' && upper <= 'F' ? upper - 'A' + 10 : -1;
+    return HexValues[static_cast<unsigned char>(c)];
 }
 
 class TParser {
@@ -252,31 +265,56 @@ private:
         }
     }
 
+    // Pairs of hexadecimal digits, blanks allowed between any two digits. Bitmaps make up most
+    // of a layout, so whole pairs are read in a loop of their own, over a local position (digits
+    // hold no line break).
     TStoredValue ReadBinary() {
         TStoredValue value;
         value.Kind = TStoredValue::TKind::Binary;
         Next();
+        const std::size_t closing = std::min(FText.find('}', FPos), FText.size());
+        value.Bytes.resize((closing - FPos) / 2);
+        std::size_t count = 0;
         int high = -1;
         for (;;) {
+            if (high < 0)
+                count += ReadWholePairs(closing, value.Bytes.data() + count);
             SkipBlanks();
             if (AtEnd())
                 Fail("'}' expected");
-            const char c = Next();
-            if (c == '}')
+            if (Peek() == '}') {
+                Next();
                 break;
-            const int digit = HexValue(c);
+            }
+            const int digit = HexValue(Next());
             if (digit < 0)
                 Fail("hexadecimal digit expected");
             if (high < 0) {
                 high = digit;
                 continue;
             }
-            value.Bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+            value.Bytes[count++] = static_cast<std::uint8_t>(high * 16 + digit);
             high = -1;
         }
         if (high >= 0)
             Fail("odd number of hexadecimal digits");
+        value.Bytes.resize(count);
         return value;
+    }
+
+    // Reads the pairs of digits that follow, up to End, into Bytes; returns their number.
+    std::size_t ReadWholePairs(std::size_t End, std::uint8_t* Bytes) {
+        std::size_t pos = FPos;
+        std::size_t count = 0;
+        for (; pos + 1 < End; pos += 2) {
+            const int high = HexValue(FText[pos]);
+            const int low = HexValue(FText[pos + 1]);
+            if ((high | low) < 0)
+                break;
+            Bytes[count++] = static_cast<std::uint8_t>(high * 16 + low);
+        }
+        FPos = pos;
+        return count;
     }
 
     const String& FText;

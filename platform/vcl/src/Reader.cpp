@@ -12,6 +12,8 @@ void TReader::Read(const TStoredObject& Layout) {
                          FInfo.ClassName());
     FRoot.SetName(Layout.Name);
     ReadProperties(FRoot, FRootClass, Layout);
+    if (OnRootPropertiesRead)
+        OnRootPropertiesRead();
     ReadChildren(FRoot, Layout);
     CheckFieldsBound();
 }

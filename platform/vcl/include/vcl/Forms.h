@@ -59,7 +59,8 @@ public:
     explicit TApplication(TComponent* AOwner);
 
     // Sets up the window system (once) and the display of exceptions that leave event handlers;
-    // the windows take the icon that the program holds as the resource MAINICON, if any.
+    // the windows take the icon that the program holds as the resource MAINICON (an XPM image),
+    // if any.
     void Initialize();
     // The caption of the message boxes shown on the application's behalf.
     String Title() const { return FTitle; }

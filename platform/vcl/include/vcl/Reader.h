@@ -3,6 +3,8 @@
 
 #include "vcl/TypInfo.h"
 
+#include <functional>
+
 class TWinControl;
 
 class TReader {
@@ -15,6 +17,9 @@ public:
     // nested object by its class, names it, binds its field, places it in its parent and sets its
     // properties, all in stored order. Every field must end up bound. Raises EReadError.
     void Read(const TStoredObject& Layout);
+
+    // Runs once the root's own properties are set, before the first nested object is made.
+    std::function<void()> OnRootPropertiesRead;
 
     // The root's method that Value names, as the event type TEvent.
     template <class TEvent> TEvent Method(const TStoredValue& Value) {
