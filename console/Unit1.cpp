@@ -7,6 +7,7 @@
 
 #include "vcl/Dialogs.h"
 
+#include <functional>
 #include <memory>
 
 TForm1* Form1 = nullptr;
@@ -128,14 +129,18 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
     ExitProcess(0);
 }
 
+// The log shows the read-me once it is read; the journal gets the lines shown then.
 void TForm1::BitBtn4Click(TObject*) {
+    const String caption = BitBtn4->Caption();
+    std::function<void(const String&)> record;
+    if (FJournal)
+        record = [this, caption](const String& Text) { RecordAction(caption, Text); };
     try {
-        Memo1->Lines()->LoadFromFile("readme.txt");
+        Memo1->LoadLinesFromFile("readme.txt", std::move(record));
     } catch (...) {
-        RecordAction(BitBtn4->Caption()); // the log keeps its text
+        RecordAction(caption); // the log keeps its text
         throw;
     }
-    RecordAction(BitBtn4->Caption(), FJournal ? Memo1->Lines()->Text() : String());
 }
 
 void TForm1::BitBtn1Click(TObject*) {

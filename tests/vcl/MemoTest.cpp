@@ -4,6 +4,7 @@
 #include "MemoLines.h"
 #include "MemoView.h"
 #include "MessageBoxRecorder.h"
+#include "WorkOnItsWay.h"
 
 #include "vcl/Classes.h"
 #include "vcl/QtBridge.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -207,6 +209,115 @@ TEST_F(MemoTest, ContextMenuCopiesAndSelectsAll) {
     copy->trigger();
     menu->close();
     EXPECT_EQ(QApplication::clipboard()->text(), "Receive [0x80]\nSend      [0x02]");
+}
+
+// Select All and Copy as the operator does them, with the keys, and the clipboard's next change:
+// a long copy is joined on a thread of its own and reaches the clipboard a moment later.
+class MemoCopyTest : public MemoTest {
+protected:
+    void SetUp() override {
+        QApplication::clipboard()->clear();
+        QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, &Listener,
+                         [this] { Changed = true; });
+    }
+
+    static void Press(TMemo* Memo, Qt::Key Key) {
+        QKeyEvent press(QEvent::KeyPress, Key, Qt::ControlModifier);
+        QApplication::sendEvent(Memo->Widget(), &press);
+    }
+
+    bool ClipboardChanged() {
+        return QTest::qWaitFor([this] { return Changed; }, 30000);
+    }
+
+    // The lines of index First to Last joined by "\n", each read as UTF-8 as a Qt string reads it.
+    static QString Joined(TMemo* Memo, int First, int Last) {
+        QString text;
+        for (int i = First; i <= Last; ++i)
+            text += (i > First ? "\n" : "") + ToQString(Memo->Lines()->Strings(i));
+        return text;
+    }
+
+    TMemo* MemoOf(int Lines) {
+        TMemo* memo = ShownMemo(ssVertical);
+        for (int i = 0; i < Lines; ++i)
+            memo->Lines()->Add(LineOf(i));
+        return memo;
+    }
+
+    bool Changed = false;
+    QObject Listener;
+};
+
+struct CopyRow {
+    const char* Name;
+    int Added;
+    int AddedAfterSelecting = 0; // the oldest selected lines go past the cap for them
+    std::function<String(int)> Line = LineOf;
+};
+
+void PrintTo(const CopyRow& Row, std::ostream* Out) {
+    *Out << Row.Name;
+}
+
+class MemoCopyRowTest : public MemoCopyTest, public testing::WithParamInterface<CopyRow> {};
+
+// The selected lines still held, joined by "\n", as the clipboard has always been given them.
+TEST_P(MemoCopyRowTest, PutsTheSelectedLinesOnTheClipboard) {
+    TMemo* memo = ShownMemo(ssVertical);
+    for (int i = 0; i < GetParam().Added; ++i)
+        memo->Lines()->Add(GetParam().Line(i));
+    Press(memo, Qt::Key_A);
+    for (int i = 0; i < GetParam().AddedAfterSelecting; ++i)
+        memo->Lines()->Add("not selected");
+    const QString expected =
+        Joined(memo, 0, memo->Lines()->Count() - 1 - GetParam().AddedAfterSelecting);
+    Press(memo, Qt::Key_C);
+    ASSERT_TRUE(ClipboardChanged());
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied == expected) << copied.size() << " characters, expected " << expected.size();
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->data("text/plain") == expected.toUtf8())
+        << "the bytes another program is given";
+}
+
+constexpr int Cap = TMemoLines::DefaultMaxLines;
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, MemoCopyRowTest,
+    testing::Values(CopyRow{"AFewLines", 3}, CopyRow{"ManyLines", 100000},
+                    CopyRow{"LinesPastTheCapLeftOut", Cap + 5},
+                    CopyRow{"ASelectionPartlyGone", Cap, 10},
+                    CopyRow{"ALineThatIsNoUtf8", 3, 0,
+                            [](int N) { return N == 1 ? String("caf\xE9 \xC3") : LineOf(N); }},
+                    CopyRow{"ManyLinesOneNoUtf8", 100000, 0,
+                            [](int N) { return N == 5 ? String("\xFF") : LineOf(N); }}),
+    [](const testing::TestParamInfo<CopyRow>& Info) { return std::string(Info.param.Name); });
+
+// The lines as they were at the copy, though they are cleared while the copy is on its way.
+TEST_F(MemoCopyTest, ALongCopyOnItsWayArrivesWhateverTheLinesDoMeanwhile) {
+    TMemo* memo = MemoOf(100000);
+    const QString expected = Joined(memo, 0, 99999);
+    Press(memo, Qt::Key_A);
+    Press(memo, Qt::Key_C);
+    memo->Lines()->Clear();
+    memo->Lines()->Add("later");
+    ASSERT_TRUE(ClipboardChanged());
+    EXPECT_TRUE(QApplication::clipboard()->text() == expected);
+}
+
+// A long copy still on its way when another is made never reaches the clipboard.
+TEST_F(MemoCopyTest, ALaterCopyWins) {
+    TMemo* memo = MemoOf(100000);
+    Press(memo, Qt::Key_A);
+    Press(memo, Qt::Key_C);
+    memo->Lines()->Clear();
+    memo->Lines()->Add("the later copy");
+    Press(memo, Qt::Key_A);
+    Press(memo, Qt::Key_C);
+    ASSERT_TRUE(ClipboardChanged());
+    EXPECT_EQ(QApplication::clipboard()->text(), "the later copy");
+    ASSERT_TRUE(ServeWorkOnItsWay());
+    EXPECT_EQ(QApplication::clipboard()->text(), "the later copy");
 }
 
 // The entries the menu shows, a separator as "-".

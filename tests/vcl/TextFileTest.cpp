@@ -1,5 +1,7 @@
 // Reading a string list from a file: which files are read at all, how their bytes are decoded,
 // what standard error is told about them, and how much of them is read.
+#include "TextFile.h"
+
 #include "vcl/Classes.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +276,22 @@ TEST_F(TextFileTest, ReadsTheStartOfAHugeSparseFile) {
                                 Repeated(Replacement, TStrings::FileSizeLimit - text.size())}))
         << lines.size() << " lines";
     EXPECT_EQ(said, Told(path, {"line 3 holds a NUL byte"}));
+}
+
+// The file is read from where it was opened, and named so, though its path is gone and the
+// current folder has changed before the read, as when a memo reads it on a thread of its own.
+TEST_F(TextFileTest, AnOpenedFileIsReadAndNamedAsItWasWhenOpened) {
+    Write("later.txt", std::string("a\0b\r\nc", 6));
+    const fs::path home = fs::current_path();
+    fs::current_path(Path(""));
+    TTextFile file("later.txt");
+    fs::remove("later.txt");
+    fs::current_path(home);
+    testing::internal::CaptureStderr();
+    const String text = file.Read(TStrings::FileSizeLimit);
+    EXPECT_EQ(text, "a" + Replacement + "b\r\nc");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              Told(Path("later.txt"), {"line 1 holds a NUL byte"}));
 }
 
 } // namespace

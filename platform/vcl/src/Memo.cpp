@@ -1,4 +1,5 @@
 // The memo: its Lines read and change the lines that its view holds and shows.
+#include "LinesLoading.h"
 #include "MemoView.h"
 #include "SaveLines.h"
 #include "vcl/QtBridge.h"
@@ -6,11 +7,19 @@
 
 #include <QPalette>
 
+namespace {
+
+// A read-me may be longer than a configuration file, but not without bound.
+constexpr std::size_t MaxFileBytes = 16 << 20;
+
+} // namespace
+
 // Each Add is one line, whatever characters it holds; the view catches up with the change once the
 // window's thread is back in its event loop, while Count and Strings tell the new lines at once.
+// Replacing the lines drops a load of them on its way.
 class TMemo::TMemoStrings : public TStrings {
 public:
-    explicit TMemoStrings(TMemoView& View) : FView(View) {}
+    TMemoStrings(TMemoView& View, TLinesLoading& Loading) : FView(View), FLoading(Loading) {}
 
     int Count() const override { return FView.Lines().Count(); }
 
@@ -22,20 +31,25 @@ public:
 
     void Add(const String& S) override { FView.Append(S); }
 
-    void Clear() override { FView.Replace({}); }
+    void Clear() override { Assign({}); }
 
-    // A read-me may be longer than a configuration file, but not without bound.
-    void LoadFromFile(const String& FileName) override { LoadFromFileUpTo(FileName, 16 << 20); }
+    void LoadFromFile(const String& FileName) override { LoadFromFileUpTo(FileName, MaxFileBytes); }
 
 protected:
-    void Assign(std::vector<String> Lines) override { FView.Replace(Lines); }
+    void Assign(std::vector<String> Lines) override {
+        FLoading.Drop();
+        FView.Replace(Lines);
+    }
 
 private:
     TMemoView& FView;
+    TLinesLoading& FLoading;
 };
 
 TMemo::TMemo(TComponent* AOwner)
-    : TWinControl(AOwner), FView(new TMemoView), FLines(std::make_unique<TMemoStrings>(*FView)) {
+    : TWinControl(AOwner), FView(new TMemoView),
+      FLoading(std::make_unique<TLinesLoading>(*FView, MaxFileBytes)),
+      FLines(std::make_unique<TMemoStrings>(*FView, *FLoading)) {
     SetWidget(FView);
     SetScrollBars(ssNone);
     SetColor(clWindow);
@@ -45,6 +59,11 @@ TMemo::~TMemo() = default;
 
 TStrings* TMemo::Lines() const {
     return FLines.get();
+}
+
+void TMemo::LoadLinesFromFile(const String& FileName,
+                              std::function<void(const String& Text)> Loaded) {
+    FLoading->Load(FileName, std::move(Loaded));
 }
 
 void TMemo::SetScrollBars(TScrollStyle Value) {

@@ -4,10 +4,8 @@
 #include "RunGuarded.h"
 #include "vcl/QtBridge.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -75,12 +73,25 @@ void TMemoView::Append(const String& Line) {
 }
 
 void TMemoView::Replace(const std::vector<String>& Lines) {
-    FLines.Clear();
-    ForgetLayouts();
+    TMemoLines lines;
     for (const String& line : Lines)
-        FLines.Add(line);
+        lines.Add(line);
+    Install(std::move(lines), TShow::FirstLine);
+}
+
+void TMemoView::Adopt(TMemoLines Lines, std::int64_t Since) {
+    const std::int64_t first = std::max<std::int64_t>(Since - FLines.Gone(), 0);
+    for (std::int64_t i = first; i < FLines.Count(); ++i)
+        Lines.Add(FLines.Line(static_cast<int>(i)));
+    Install(std::move(Lines), first < FLines.Count() ? TShow::LastLine : TShow::FirstLine);
+}
+
+// Lines and their numbers start afresh: what was laid out or selected goes with the old lines.
+void TMemoView::Install(TMemoLines Lines, TShow Show) {
+    FLines = std::move(Lines);
+    ForgetLayouts();
     FAnchor = FCaret = -1;
-    CatchUpLater(TShow::FirstLine);
+    CatchUpLater(Show);
 }
 
 void TMemoView::SetWrapping(bool Wrap) {
@@ -307,20 +318,15 @@ void TMemoView::SelectAll() {
         Select(Numbered(0), Numbered(FLines.Count() - 1));
 }
 
-void TMemoView::CopySelection() const {
+void TMemoView::CopySelection() {
     if (FAnchor < 0)
         return;
     // Selected lines that have gone since are left out.
     const std::int64_t first = std::max(std::min(FAnchor, FCaret), Numbered(0));
     const std::int64_t last = std::max(FAnchor, FCaret);
-    QString text;
-    for (std::int64_t line = first; line <= last; ++line) {
-        if (line > first)
-            text += '\n';
-        text += TextOf(FLines.Line(static_cast<int>(line - FLines.Gone())));
-    }
     if (first <= last)
-        QGuiApplication::clipboard()->setText(text);
+        FClipboard.Copy(FLines, static_cast<int>(first - FLines.Gone()),
+                        static_cast<int>(last - FLines.Gone()));
 }
 
 void TMemoView::SaveAs() {

@@ -6,14 +6,16 @@
 // It looks like a text box with its frame, base colour and margins; it scrolls by whole lines and
 // follows the last line as lines are added; long lines wrap unless it scrolls sideways. The
 // operator reads it: selects lines with the mouse (Shift extends), all lines with Ctrl+A, and
-// copies them with Ctrl+C, or does both from its context menu; the text is changed only through
-// the memo's Lines. The menu can also offer to save the lines to a file the operator picks.
+// copies them with Ctrl+C, or does both from its context menu (ClipboardLines.h: many lines reach
+// the clipboard a moment later); the text is changed only through the memo's Lines. The menu can
+// also offer to save the lines to a file the operator picks.
 //
 // A change of the lines is in the store at once; the scroll bars and the picture catch up once the
 // window's thread is back in its event loop, at most once a displayed frame, so a burst of lines
 // costs one layout and one paint.
 #pragma once
 
+#include "ClipboardLines.h"
 #include "MemoLines.h"
 #include "vcl/System.h"
 
@@ -39,6 +41,12 @@ public:
     void Append(const String& Line);
     // Replaces the lines; the view then shows the first line.
     void Replace(const std::vector<String>& Lines);
+    // The lines added since the view was made, up to the last replacement of its lines.
+    std::int64_t AddedSoFar() const { return FLines.Gone() + FLines.Count(); }
+    // Replaces the lines with Lines followed by the lines added since AddedSoFar() told Since, all
+    // of them still held when the lines have not been replaced since; the view then shows the
+    // first line, or the last when lines follow.
+    void Adopt(TMemoLines Lines, std::int64_t Since);
     void SetWrapping(bool Wrap);
     // The context menu's entry that asks for a file and hands its path to Save; an empty caption
     // leaves the entry out.
@@ -65,6 +73,7 @@ private:
         int Height;
     };
 
+    void Install(TMemoLines Lines, TShow Show);
     void CatchUpLater(TShow Show);
     void CatchUp();
     void UpdateScrollRanges();
@@ -85,7 +94,7 @@ private:
     bool Selected(int Index) const;
     void Select(std::int64_t Anchor, std::int64_t Caret);
     void SelectAll();
-    void CopySelection() const;
+    void CopySelection();
     // Asks the operator for a file and hands its path to the save; a failure of the save is shown
     // the platform's way.
     void SaveAs();
@@ -108,4 +117,5 @@ private:
     QAction* FSaveAsSeparator;
     QAction* FSaveAs;
     std::function<void(const String& Path)> FSave;
+    TClipboardLines FClipboard;
 };

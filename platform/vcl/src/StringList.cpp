@@ -2,27 +2,17 @@
 #include "vcl/LastingLine.h"
 #include "vcl/SysUtils.h"
 
+#include "LineBreaks.h"
 #include "TextFile.h"
 
-#include <algorithm>
+#include <string_view>
 
 std::vector<String> SplitLines(const String& Text) {
     std::vector<String> lines;
-    const std::size_t end = std::min(Text.find('\0'), Text.size());
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < end) {
-        const char c = Text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        lines.emplace_back(Text, start, i - start);
-        i += (c == '\r' && i + 1 < end && Text[i + 1] == '\n') ? 2 : 1;
-        start = i;
-    }
-    if (start < end)
-        lines.emplace_back(Text, start, end - start);
+    ForEachLine(Text, [&lines](std::string_view Line) {
+        lines.emplace_back(Line);
+        return true;
+    });
     return lines;
 }
 

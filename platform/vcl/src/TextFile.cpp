@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,35 +16,48 @@
 
 namespace {
 
-// Closes the file on every way out.
-class OpenFile {
-public:
-    explicit OpenFile(int Fd) : FFd(Fd) {}
-    ~OpenFile() {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int Fd() const { return FFd; }
-
-private:
-    int FFd;
-};
-
-// Why a file cannot be read, for standard error.
-struct ReadFailure {
-    std::string Reason;
-};
-
-ReadFailure SystemFailure() {
-    return {std::strerror(errno)};
+String SystemFailure() {
+    return std::strerror(errno);
 }
 
-const ReadFailure NotRegular{"not a regular file"};
+const char* const NotRegular = "not a regular file";
 
-// Up to MaxBytes bytes from Fd, and whether they are all the file holds.
-std::optional<ReadFailure> ReadUpTo(int Fd, std::size_t MaxBytes, std::string& Bytes, bool& Ended) {
+// A file opened as TTextFile says, or why it could not be.
+struct TOpened {
+    int Fd = -1;
+    std::uintmax_t Size = 0;
+    String Failure;
+};
+
+TOpened Failed(String Reason) {
+    return {-1, 0, std::move(Reason)};
+}
+
+TOpened OpenRegularFile(const String& FileName) {
+    struct stat status {};
+    // Looked at before it is opened, so that opening a device has no effect on it.
+    if (::stat(FileName.c_str(), &status) != 0)
+        return Failed(SystemFailure());
+    if (!S_ISREG(status.st_mode))
+        return Failed(NotRegular);
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Failed(SystemFailure());
+    // The path may have been replaced since it was looked at.
+    String failure;
+    if (::fstat(fd, &status) != 0)
+        failure = SystemFailure();
+    else if (!S_ISREG(status.st_mode))
+        failure = NotRegular;
+    else
+        return {fd, static_cast<std::uintmax_t>(status.st_size), {}};
+    ::close(fd);
+    return Failed(failure);
+}
+
+// Up to MaxBytes bytes from Fd, and whether they are all the file holds; why not, if they cannot
+// be read.
+String ReadUpTo(int Fd, std::size_t MaxBytes, std::string& Bytes, bool& Ended) {
     Ended = false;
     while (Bytes.size() < MaxBytes) {
         const std::size_t before = Bytes.size();
@@ -60,33 +73,13 @@ std::optional<ReadFailure> ReadUpTo(int Fd, std::size_t MaxBytes, std::string& B
         Bytes.resize(before + static_cast<std::size_t>(got));
         if (got == 0) {
             Ended = true;
-            return std::nullopt;
+            return String();
         }
     }
     // Exactly MaxBytes: the text has ended if nothing follows.
     char next = 0;
     Ended = ::read(Fd, &next, 1) == 0;
-    return std::nullopt;
-}
-
-// The file's bytes, read as ReadTextFile says, or why they cannot be.
-std::optional<ReadFailure> ReadRegularFile(const String& FileName, std::size_t MaxBytes,
-                                           std::string& Bytes, bool& Ended) {
-    struct stat status {};
-    // Looked at before it is opened, so that opening a device has no effect on it.
-    if (::stat(FileName.c_str(), &status) != 0)
-        return SystemFailure();
-    if (!S_ISREG(status.st_mode))
-        return NotRegular;
-    const OpenFile file(::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Fd() < 0)
-        return SystemFailure();
-    // The path may have been replaced since it was looked at.
-    if (::fstat(file.Fd(), &status) != 0)
-        return SystemFailure();
-    if (!S_ISREG(status.st_mode))
-        return NotRegular;
-    return ReadUpTo(file.Fd(), MaxBytes, Bytes, Ended);
+    return String();
 }
 
 String FullPath(const String& FileName) {
@@ -95,9 +88,9 @@ String FullPath(const String& FileName) {
     return error ? FileName : full.lexically_normal().string();
 }
 
-// One line on standard error about the file FileName.
-void Tell(const String& FileName, const String& Reason) {
-    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, FullPath(FileName).c_str(),
+// One line on standard error about the file of the full path FullPath.
+void Tell(const String& FullPath, const String& Reason) {
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, FullPath.c_str(),
                  Reason.c_str());
 }
 
@@ -106,10 +99,10 @@ bool IsUtf16(TTextEncoding Encoding) {
 }
 
 // What of the reading a reader of the file would not see in its lines; nothing for a clean file.
-void TellHowItWasRead(const String& FileName, const TDecodedText& Decoded) {
+void TellHowItWasRead(const String& FullPath, const TDecodedText& Decoded) {
     const bool utf16 = IsUtf16(Decoded.Encoding);
     if (utf16 && !Decoded.Marked)
-        Tell(FileName, Format("read as UTF-16 %s: it has no byte-order mark",
+        Tell(FullPath, Format("read as UTF-16 %s: it has no byte-order mark",
                               Decoded.Encoding == TTextEncoding::Utf16Le ? "LE" : "BE"));
     if (Decoded.Nuls.Count == 0)
         return;
@@ -117,20 +110,43 @@ void TellHowItWasRead(const String& FileName, const TDecodedText& Decoded) {
         Format("line %d holds a NUL %s", Decoded.Nuls.First, utf16 ? "character" : "byte");
     if (Decoded.Nuls.Count > 1)
         reason += Format(" (%d lines in all)", Decoded.Nuls.Count);
-    Tell(FileName, reason);
+    Tell(FullPath, reason);
 }
 
 } // namespace
 
-String ReadTextFile(const String& FileName, std::size_t MaxBytes) {
+TTextFile::TTextFile(const String& FileName) : FFileName(FileName), FFullPath(FullPath(FileName)) {
+    const TOpened opened = OpenRegularFile(FileName);
+    if (opened.Fd < 0)
+        Fail(opened.Failure);
+    FFd = opened.Fd;
+    FSize = opened.Size;
+}
+
+TTextFile::~TTextFile() {
+    if (FFd >= 0)
+        ::close(FFd);
+}
+
+TTextFile::TTextFile(TTextFile&& Other) noexcept
+    : FFileName(std::move(Other.FFileName)), FFullPath(std::move(Other.FFullPath)),
+      FFd(std::exchange(Other.FFd, -1)), FSize(Other.FSize) {}
+
+String TTextFile::Read(std::size_t MaxBytes) {
     std::string bytes;
     bool ended = false;
-    if (const std::optional<ReadFailure> failure =
-            ReadRegularFile(FileName, MaxBytes, bytes, ended)) {
-        Tell(FileName, failure->Reason);
-        throw EFOpenError(Format("Cannot open file %s", FileName.c_str()));
-    }
+    if (const String failure = ReadUpTo(FFd, MaxBytes, bytes, ended); !failure.empty())
+        Fail(failure);
     TDecodedText decoded = DecodeText(bytes, ended);
-    TellHowItWasRead(FileName, decoded);
+    TellHowItWasRead(FFullPath, decoded);
     return std::move(decoded.Text);
+}
+
+void TTextFile::Fail(const String& Reason) const {
+    Tell(FFullPath, Reason);
+    throw EFOpenError(Format("Cannot open file %s", FFileName.c_str()));
+}
+
+String ReadTextFile(const String& FileName, std::size_t MaxBytes) {
+    return TTextFile(FileName).Read(MaxBytes);
 }
