@@ -21,7 +21,10 @@ std::string NameOf(const std::string& Setting) {
 }
 
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& Extra) {
-    std::vector<std::string> merged = Extra;
+    std::vector<std::string> merged;
+    for (const std::string& extra : Extra)
+        if (extra.find('=') != std::string::npos)
+            merged.push_back(extra); // a bare name only keeps the test's own setting out
     for (char** entry = environ; *entry; ++entry) {
         const std::string setting = *entry;
         bool replaced = false;

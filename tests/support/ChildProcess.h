@@ -14,7 +14,8 @@ public:
     struct Options {
         // The child's current folder.
         std::string Folder = ".";
-        // NAME=value settings, added to or replacing the test's own environment.
+        // NAME=value settings, added to or replacing the test's own environment; a bare NAME
+        // leaves the test's own NAME out.
         std::vector<std::string> Environment = {};
         // Standard error to /dev/null instead of the test's.
         bool DiscardErrors = false;

@@ -4,6 +4,7 @@
 #include "EndRequests.h"
 #include "FontLoading.h"
 #include "MessageBox.h"
+#include "NeedDisplay.h"
 #include "WindowClass.h"
 #include "XpmImage.h"
 
@@ -12,7 +13,11 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -21,6 +26,23 @@ namespace {
 // program reports it as any failed write.
 void FailWritesPastTheSizeLimit() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// Without a session bus in the environment or at $XDG_RUNTIME_DIR/bus, libdbus (which Qt loads
+// for the accessibility bridge and the desktop's settings) "autolaunches" one: it runs
+// dbus-launch, looked up through PATH when it is not installed where libdbus expects it (so from
+// the current folder when PATH has an empty element), and leaves a bus daemon behind. An address
+// that cannot be used keeps it from doing so; with no bus there is nothing to talk to anyway.
+void KeepTheSessionBusFromLaunching() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        struct stat socket {};
+        if (::stat((std::string(runtime) + "/bus").c_str(), &socket) == 0 &&
+            S_ISSOCK(socket.st_mode))
+            return;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 } // namespace
@@ -36,7 +58,8 @@ void TApplication::Initialize() {
         static int argc = 1;
         static char programName[] = "";
         static char* argv[] = {programName, nullptr};
-        new QApplication(argc, argv); // lives as long as the process
+        KeepTheSessionBusFromLaunching();
+        NeedDisplay([] { new QApplication(argc, argv); }); // lives as long as the process
         StartLoadingFonts();
     }
     QApplication::setQuitOnLastWindowClosed(false);
