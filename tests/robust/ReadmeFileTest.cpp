@@ -162,12 +162,18 @@ std::size_t PeakMemory() {
 
 class ReadmeFileTest : public ConsoleRig, public testing::WithParamInterface<ReadmeCase> {
 protected:
-    // Serves the event loop until the log holds Count lines. With a log this long the window's
-    // thread may take longer over a batch than Settle waits for, in the slower builds above all.
-    void WaitForLogLines(int Count) {
+    // Serves the event loop until the log holds Expected. A big file is read off the window's
+    // thread: until its lines are shown the log holds its earlier lines and those logged since,
+    // as many perhaps; and the window's thread may take longer over a batch than Settle waits
+    // for, in the slower builds above all.
+    void WaitForLog(const Lines& Expected) {
         QElapsedTimer waited;
         waited.start();
-        while (Form1->Memo1->Lines()->Count() < Count && waited.elapsed() < 60000)
+        const auto shown = [&] {
+            return Form1->Memo1->Lines()->Count() == static_cast<int>(Expected.size()) &&
+                   Log() == Expected;
+        };
+        while (!shown() && waited.elapsed() < 60000)
             Serve(std::chrono::milliseconds(10));
     }
 };
@@ -179,7 +185,7 @@ TEST_P(ReadmeFileTest, ShowsItLineByLineOrTheOpenErrorAndGoesOn) {
     Lines expected = GetParam().Shown ? GetParam().Shown() : Lines{"Receive [0x2F]"};
     expected.insert(expected.end(), {"Receive [0x80]", "Send      [0x02]"});
     Device({0x80});
-    WaitForLogLines(static_cast<int>(expected.size()));
+    WaitForLog(expected);
 
     EXPECT_TRUE(Log() == expected) << "the log holds " << Log().size() << " lines";
     EXPECT_EQ(Wire(), Bytes{0x02}) << "the power-up report is answered";

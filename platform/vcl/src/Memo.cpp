@@ -30,6 +30,7 @@ public:
     }
 
     void Add(const String& S) override { FView.Append(S); }
+    void Add(const TLastingLine& Line) override { FView.Append(Line); }
 
     void Clear() override { Assign({}); }
 

@@ -72,6 +72,11 @@ void TMemoView::Append(const String& Line) {
     CatchUpLater(TShow::LastLine);
 }
 
+void TMemoView::Append(const TLastingLine& Line) {
+    FLines.Add(Line);
+    CatchUpLater(TShow::LastLine);
+}
+
 void TMemoView::Replace(const std::vector<String>& Lines) {
     TMemoLines lines;
     for (const String& line : Lines)
@@ -109,7 +114,7 @@ void TMemoView::SetSaveAs(const String& Caption, std::function<void(const String
 
 int TMemoView::ShownLength() const {
     // Rows of the narrowest characters: a line as tall as the view, or a few views wide.
-    const int perRow = TextWidth() / FNarrowest + 1;
+    const int perRow = TextWidth() / Narrowest() + 1;
     const int rows = viewport()->height() / FRowHeight + 1;
     return perRow * (FWrap ? rows : ScreensWide);
 }
@@ -198,7 +203,15 @@ void TMemoView::ForgetLayouts() {
 void TMemoView::MeasureFont() {
     QTextLayout empty;
     FRowHeight = std::max(1, LayOut(empty, QString()));
-    FNarrowest = NarrowestAdvance(fontMetrics());
+    FNarrowest = 0;
+}
+
+// Measured when first needed: a font may change several times before the view is first shown,
+// and measuring some 190 characters costs a millisecond or two each time.
+int TMemoView::Narrowest() const {
+    if (FNarrowest == 0)
+        FNarrowest = NarrowestAdvance(fontMetrics());
+    return FNarrowest;
 }
 
 int TMemoView::TopOfLastPage() const {

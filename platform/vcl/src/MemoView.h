@@ -39,6 +39,8 @@ public:
     const TMemoLines& Lines() const { return FLines; }
     // Adds a line at the end; the view then shows the last line.
     void Append(const String& Line);
+    // The same for a lasting line, which the store keeps as its number.
+    void Append(const TLastingLine& Line);
     // Replaces the lines; the view then shows the first line.
     void Replace(const std::vector<String>& Lines);
     // The lines added since the view was made, up to the last replacement of its lines.
@@ -85,6 +87,7 @@ private:
     void KeepLaidOut(int First, int End);
     void ForgetLayouts();
     void MeasureFont();
+    int Narrowest() const;
     QString ShownText(int Index) const;
     // The first line shown when the last line sits at the bottom.
     int TopOfLastPage() const;
@@ -108,8 +111,8 @@ private:
     mutable std::map<std::int64_t, TLaidOut> FLaidOut;
     std::int64_t FLastPageTop = 0;
     int FRowHeight = 1;
-    int FNarrowest = 1;        // the narrowest character of the font, in pixels
-    std::int64_t FAnchor = -1; // the selected lines run from FAnchor to FCaret; -1: none
+    mutable int FNarrowest = 0; // the narrowest character of the font in pixels; 0: not yet known
+    std::int64_t FAnchor = -1;  // the selected lines run from FAnchor to FCaret; -1: none
     std::int64_t FCaret = -1;
     QMenu* FMenu;
     QAction* FCopy;
