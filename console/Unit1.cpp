@@ -1,14 +1,19 @@
 #include "Unit1.h"
 
 #include "OpenFailureAdvice.h"
+#include "PortDiagnostics.h"
 #include "PortOps.h"
 #include "TransactionState.h"
 #include "Unit2.h"
 
 #include "vcl/Dialogs.h"
+#include "vcl/SysUtils.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <system_error>
 
 TForm1* Form1 = nullptr;
 
@@ -71,9 +76,39 @@ TCheckBox* BillTypeSwitch(const TForm1& Form, int BillType) {
 
 namespace {
 
+const char* const CommIni = "comm.ini";
+
 // A line of "comm.ini" without its first five characters, which are never looked at.
 String ValueOf(const String& Line) {
     return Line.size() > 5 ? Line.substr(5) : String();
+}
+
+// 0x00 to 0x1F and 0x7F. A tab counts too: the settings know only the space as a blank, and a tab
+// in a port's path is a slip of the editor.
+bool IsControlCharacter(char C) {
+    const auto code = static_cast<unsigned char>(C);
+    return code < 0x20 || code == 0x7F;
+}
+
+// The full path of "comm.ini", as standard error names the files read.
+String CommIniPath() {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(CommIni, error);
+    return error ? String(CommIni) : full.string();
+}
+
+// The value of line Number (from 1) of "comm.ini". A control character in it would reach the
+// port's open or its settings as it is (a NUL would cut the name short), so it is reported instead:
+// on standard error with the file's full path, and as the exception shown at start-up.
+String CommIniValue(const TStrings& List, int Number) {
+    const String value = ValueOf(List.Strings(Number - 1));
+    const auto control = std::find_if(value.begin(), value.end(), IsControlCharacter);
+    if (control == value.end())
+        return value;
+    const String held = Format("holds the control character 0x%02X",
+                               static_cast<unsigned>(static_cast<unsigned char>(*control)));
+    ReportToOperator(Format("%s: line %d %s", CommIniPath().c_str(), Number, held.c_str()).c_str());
+    throw Exception(Format("Line %d of %s %s", Number, CommIni, held.c_str()));
 }
 
 } // namespace
@@ -82,11 +117,13 @@ void TForm1::FormCreate(TObject*) {
     // The log's context menu offers to save its lines as a text file.
     Memo1->SetSaveAsCaption("Save Log As...");
     auto list = std::make_unique<TStringList>();
-    list->LoadFromFile("comm.ini");
-    const String PortName = ValueOf(list->Strings(1));
-    const String PortSettings = ValueOf(list->Strings(2));
+    list->SetFileBytes(fbKept); // the port is named by its path's bytes, in no encoding
+    list->LoadFromFile(CommIni);
+    const String PortName = CommIniValue(*list, 2);
+    const String PortSettings = CommIniValue(*list, 3);
     const String journal = JournalPathOf(*list);
     FConversation.State().CreditCount = 0;
+    list->SetFileBytes(fbDecoded); // the captions are shown
     list->LoadFromFile("BILLVALUE.TXT");
     for (int i = 0; i < list->Count() && i < BillTypes; ++i) // further lines are passed over
         BillTypeSwitch(*this, i + 1)->SetCaption(list->Strings(i));

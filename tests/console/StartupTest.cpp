@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -63,6 +65,8 @@ struct StartupCase {
     // Where a case is about them: the credit display, and the line speed the settings give.
     std::optional<int> Credit = std::nullopt;
     std::optional<speed_t> Speed = std::nullopt;
+    // A link of this name beside the files, to the device.
+    const char* DeviceLink = nullptr;
 };
 
 void PrintTo(const StartupCase& Case, std::ostream* Out) {
@@ -142,6 +146,24 @@ std::string Utf16(const std::string& Ascii, bool BigEndian) {
 File CommIniWithSettings(const std::string& Settings) {
     return Literal("[Port]\r\n" + PortLine + "Baud=" + Settings + "\r\n");
 }
+
+// The box for a control character (0x00 to 0x1F, 0x7F) in the value of line Line of comm.ini.
+Message ControlCharacterIn(int Line, unsigned char Code) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", Code);
+    return Stop("Line " + std::to_string(Line) + " of comm.ini holds the control character " +
+                code + ".");
+}
+
+// The first control character of Text.
+unsigned char FirstControlCharacter(const std::string& Text) {
+    const auto control = std::find_if(Text.begin(), Text.end(), [](char C) {
+        return static_cast<unsigned char>(C) < 0x20 || static_cast<unsigned char>(C) == 0x7F;
+    });
+    return static_cast<unsigned char>(Text.at(static_cast<std::size_t>(control - Text.begin())));
+}
+
+const std::string JunkPortLine = JunkLine(300, 3);
 
 const StartupCase Cases[] = {
     // Good files and the common faults.
@@ -267,6 +289,67 @@ const StartupCase Cases[] = {
      nullptr,
      false,
      1},
+    // The port's path is its bytes: a name made on a Latin-1 system, which makes comm.ini no UTF-8,
+    // opens the port, and the settings reach it.
+    {"PortNamedInLatin1",
+     Literal("[Port]\r\nPort=tty\xE9\r\nBaud=1200,n,8,1\r\n"),
+     Literal(SixteenTens),
+     {},
+     From(Tens(16)),
+     true,
+     0,
+     0,
+     B1200,
+     "tty\xE9"},
+    // A control character in the port's path or its settings is named with its line; the port is
+    // not opened. A tab counts: the settings know only the space as a blank.
+    {"NulInThePortsPath",
+     Literal("[Port]\r\nPort=@PORT@" + std::string(1, '\0') + "\r\nBaud=1200,n,8,1\r\n"),
+     Literal(SixteenTens),
+     {ControlCharacterIn(2, 0x00)},
+     Designed,
+     false,
+     0},
+    {"ControlByteInThePortsPath",
+     Literal("[Port]\r\nPort=@PORT@\x01\r\nBaud=1200,n,8,1\r\n"),
+     Literal(SixteenTens),
+     {ControlCharacterIn(2, 0x01)},
+     Designed,
+     false,
+     0},
+    {"DeleteInTheSettings",
+     CommIniWithSettings("1200,n,8,1\x7F"),
+     Literal(SixteenTens),
+     {ControlCharacterIn(3, 0x7F)},
+     Designed,
+     false,
+     0},
+    {"NulInTheSettings",
+     CommIniWithSettings(std::string("12\0"
+                                     "00,n,8,1",
+                                     11)),
+     Literal(SixteenTens),
+     {ControlCharacterIn(3, 0x00)},
+     Designed,
+     false,
+     0},
+    {"TabInTheSettings",
+     CommIniWithSettings("1200,\tn,8,1"),
+     Literal(SixteenTens),
+     {ControlCharacterIn(3, 0x09)},
+     Designed,
+     false,
+     0},
+    // Lines that are not read may hold anything.
+    {"NulInLineFour",
+     Literal(CommIni1200 + std::string("[more]\0\r\n", 9)),
+     Literal(SixteenTens),
+     {},
+     From(Tens(16)),
+     true,
+     0,
+     0,
+     B1200},
     {"MissingDevice",
      Literal("[Port]\r\nPort=/nonexistent/COM3\r\nBaud=1200,n,8,1\r\n"),
      Literal(SixteenTens),
@@ -289,7 +372,7 @@ const StartupCase Cases[] = {
      Designed,
      false,
      0},
-    // The NUL stands as U+FFFD, three bytes of the five that are never looked at.
+    // The NUL is one of the five characters that are never looked at.
     {"CommIniWithANulInLineTwo",
      Literal(std::string("[Port]\r\nPo\0rt=@PORT@\r\n", 21) + SettingsLine),
      GoodBillValues,
@@ -335,13 +418,13 @@ const StartupCase Cases[] = {
      0},
     {"CommIniOfThreeJunkLines",
      Made([] {
-         return Joined({JunkLine(300, 2), JunkLine(300, 3), JunkLine(300, 4)}, "\r\n");
+         return Joined({JunkLine(300, 2), JunkPortLine, JunkLine(300, 4)}, "\r\n");
      }),
      GoodBillValues,
-     {OpenError},
-     nullptr,
+     {ControlCharacterIn(2, FirstControlCharacter(JunkPortLine.substr(5)))},
+     Designed,
      false,
-     1},
+     0},
     {"PortNameOf100000Characters",
      Literal("[Port]\r\nPort=" + std::string(100000, 'A') + "\r\n" + SettingsLine),
      GoodBillValues,
@@ -507,6 +590,8 @@ TEST_P(StartupTest, ShowsItsMessagesSetsTheCaptionsAndLinksOrNot) {
     const StartupCase& expected = GetParam();
     Put("comm.ini", expected.CommIni);
     Put("BILLVALUE.TXT", expected.BillValues);
+    if (expected.DeviceLink)
+        Run.MakeLink(expected.DeviceLink, Run.Device.SlavePath());
 
     const std::optional<int> exitCode = Run.Probe(120s);
     ASSERT_TRUE(exitCode) << "start-up did not end";

@@ -35,8 +35,9 @@ protected:
         return Path(Name);
     }
 
-    static Lines Loaded(const std::string& FileName) {
+    static Lines Loaded(const std::string& FileName, TFileBytes How = fbDecoded) {
         TStringList list;
+        list.SetFileBytes(How);
         list.LoadFromFile(FileName);
         Lines lines;
         for (int i = 0; i < list.Count(); ++i)
@@ -45,9 +46,10 @@ protected:
     }
 
     // The lines FileName is loaded as, and what standard error is told meanwhile.
-    static std::pair<Lines, std::string> LoadedAndSaid(const std::string& FileName) {
+    static std::pair<Lines, std::string> LoadedAndSaid(const std::string& FileName,
+                                                       TFileBytes How = fbDecoded) {
         testing::internal::CaptureStderr();
-        Lines lines = Loaded(FileName);
+        Lines lines = Loaded(FileName, How);
         return {std::move(lines), testing::internal::GetCapturedStderr()};
     }
 
@@ -204,6 +206,54 @@ INSTANTIATE_TEST_SUITE_P(Files, TextFileEncodingTest, testing::ValuesIn(Encoding
                              return std::string(Info.param.Name);
                          });
 
+// Read for the bytes a file holds, as a path names a file: 8-bit text is not decoded and NULs
+// stay, but UTF-16 still becomes UTF-8 and marks are still dropped.
+const EncodingRow KeptBytes[] = {
+    {"Latin1", "Port=/dev/tty\xE9\r\n\xA3 5", {"Port=/dev/tty\xE9", "\xA3 5"}},
+    {"MostlyUtf8", "Caf\xC3\xA9 \xE9", {"Caf\xC3\xA9 \xE9"}},
+    {"Utf8MarkDroppedTheRestKept",
+     "\xEF\xBB\xBF"
+     "a\xE9\r\nb",
+     {"a\xE9", "b"}},
+    {"Utf8CutAtTheEnd", "ok\xC3", {"ok\xC3"}},
+    {"Utf16LittleEndian",
+     std::string("\xFF\xFE"
+                 "C\0a\0f\0\xE9\0",
+                 10),
+     {"Caf\xC3\xA9"}},
+    {"Utf16LeWithoutMark", Utf16Le("10\r\nCaf\xE9\r\n"), {"10", "Caf\xC3\xA9"}, {NoMarkLe}},
+    {"Utf16NulCharacterStays",
+     std::string("\xFF\xFE"
+                 "a\0\0\0b\0\r\0\n\0c\0",
+                 14),
+     {std::string("a\0b", 3), "c"},
+     {"line 1 holds a NUL character"}},
+    {"NulStaysInItsLine",
+     std::string("a\r\nb\0\xE9\r\nc", 9),
+     {"a", std::string("b\0\xE9", 3), "c"},
+     {"line 2 holds a NUL byte"}},
+    // A NUL after a CR leaves it a lone CR, and a NUL on its own is a line.
+    {"NulsBetweenBreaks",
+     std::string("a\r\0\nb\0\0", 7),
+     {"a", std::string(1, '\0'), std::string("b\0\0", 3)},
+     {"line 2 holds a NUL byte (2 lines in all)"}},
+};
+
+class TextFileKeptBytesTest : public TextFileTest,
+                              public testing::WithParamInterface<EncodingRow> {};
+
+TEST_P(TextFileKeptBytesTest, KeepsTheBytesOfEightBitTextAndDecodesUtf16) {
+    const std::string path = Write("text.txt", GetParam().Bytes);
+    const auto [lines, said] = LoadedAndSaid(path, fbKept);
+    EXPECT_EQ(lines, GetParam().Shown);
+    EXPECT_EQ(said, Told(path, GetParam().Said));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TextFileKeptBytesTest, testing::ValuesIn(KeptBytes),
+                         [](const testing::TestParamInfo<EncodingRow>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
 struct UnreadableRow {
     const char* Name;
     void (*Make)(const std::string& Path);
@@ -264,6 +314,14 @@ TEST_F(TextFileTest, ReadsTheFirstMebibyteOnly) {
     EXPECT_EQ(Loaded(Write("exact.txt", std::string(limit - 1, 'b') + "\xE9")),
               Lines{std::string(limit - 1, 'b') + "\xC3\xA9"})
         << "a file of exactly the limit is whole, its last byte Latin-1";
+}
+
+// Kept bytes are read up to the same limit; a character cut there keeps its first byte.
+TEST_F(TextFileTest, KeptBytesAreReadUpToTheSameLimit) {
+    constexpr std::size_t limit = TStrings::FileSizeLimit;
+    const std::string first(limit - 1, 'a');
+    EXPECT_EQ(Loaded(Write("long.txt", first + "\xC3\xA9" + "\r\nnever read\r\n"), fbKept),
+              Lines{first + "\xC3"});
 }
 
 // The NULs that follow its text are read up to the limit, as one line.

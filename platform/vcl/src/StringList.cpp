@@ -3,6 +3,7 @@
 #include "vcl/SysUtils.h"
 
 #include "LineBreaks.h"
+#include "NulCharacters.h"
 #include "TextFile.h"
 
 #include <string_view>
@@ -28,8 +29,9 @@ void TStrings::LoadFromFile(const String& FileName) {
     LoadFromFileUpTo(FileName, FileSizeLimit);
 }
 
+// A NUL in the text read is one of the file's bytes kept: it stays in its line.
 void TStrings::LoadFromFileUpTo(const String& FileName, std::size_t MaxBytes) {
-    SetText(ReadTextFile(FileName, MaxBytes));
+    Assign(SplitLinesKeepingNuls(ReadTextFile(FileName, MaxBytes, FFileBytes)));
 }
 
 String TStrings::Text() const {

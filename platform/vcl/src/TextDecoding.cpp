@@ -132,12 +132,19 @@ TDecodedText TakeEncoding(std::string_view& Bytes) {
     return {{}, UnmarkedEncoding(Bytes), false, {}};
 }
 
+// The text of Bytes, in the encoding taken for them.
+String TextOf(std::string_view Bytes, TTextEncoding Encoding, bool Ended, TFileBytes How) {
+    if (How == fbKept && !IsUtf16(Encoding))
+        return String(Bytes);
+    return Encoding == TTextEncoding::EightBit ? EightBitToUtf8(Bytes, Ended)
+                                               : Decoded(Bytes, Encoding);
+}
+
 } // namespace
 
-TDecodedText DecodeText(std::string_view Bytes, bool Ended) {
+TDecodedText DecodeText(std::string_view Bytes, bool Ended, TFileBytes How) {
     TDecodedText decoded = TakeEncoding(Bytes);
-    decoded.Text = decoded.Encoding == TTextEncoding::EightBit ? EightBitToUtf8(Bytes, Ended)
-                                                               : Decoded(Bytes, decoded.Encoding);
-    decoded.Nuls = ReplaceNuls(decoded.Text);
+    decoded.Text = TextOf(Bytes, decoded.Encoding, Ended, How);
+    decoded.Nuls = How == fbKept ? NulLinesOf(decoded.Text) : ReplaceNuls(decoded.Text);
     return decoded;
 }

@@ -3,6 +3,7 @@
 
 #include "NulCharacters.h"
 
+#include "vcl/Classes.h"
 #include "vcl/System.h"
 
 #include <string_view>
@@ -13,6 +14,10 @@ enum class TTextEncoding {
     Utf16Le,
     Utf16Be,
 };
+
+inline bool IsUtf16(TTextEncoding Encoding) {
+    return Encoding == TTextEncoding::Utf16Le || Encoding == TTextEncoding::Utf16Be;
+}
 
 // A file's text, and what its reader should be told about how it was read.
 struct TDecodedText {
@@ -28,9 +33,11 @@ struct TDecodedText {
 // their second byte and one in sixteen at most has one as its first byte; BE the other way round.
 // Text in UTF-16 that is mostly ASCII or Latin-1 passes easily; a text without NULs, a text of
 // NULs only, and 8-bit text with a single stray NUL never do. Other text is taken as UTF-8 where
-// it is valid UTF-8, else as Latin-1. Bytes must be a text from its start: the encoding of a file
-// is decided once, on its start, not per part of it.
-// A NUL character, whatever the encoding, becomes U+FFFD: it ends neither its line nor the text.
+// it is valid UTF-8, else as Latin-1; with fbKept it is taken as it is, byte for byte, and so is
+// the text after a UTF-8 mark. Bytes must be a text from its start: the encoding of a file is
+// decided once, on its start, not per part of it.
+// A NUL character, whatever the encoding, becomes U+FFFD, or stays a NUL with fbKept; either way
+// it is counted in Nuls.
 // Ended is false when the bytes are only the start of a longer text: a character cut at the end is
-// then left out instead of making the whole text Latin-1.
-TDecodedText DecodeText(std::string_view Bytes, bool Ended = true);
+// then left out instead of making the whole text Latin-1 (with fbKept its bytes stay).
+TDecodedText DecodeText(std::string_view Bytes, bool Ended, TFileBytes How);

@@ -94,10 +94,6 @@ void Tell(const String& FullPath, const String& Reason) {
                  Reason.c_str());
 }
 
-bool IsUtf16(TTextEncoding Encoding) {
-    return Encoding == TTextEncoding::Utf16Le || Encoding == TTextEncoding::Utf16Be;
-}
-
 // What of the reading a reader of the file would not see in its lines; nothing for a clean file.
 void TellHowItWasRead(const String& FullPath, const TDecodedText& Decoded) {
     const bool utf16 = IsUtf16(Decoded.Encoding);
@@ -132,12 +128,12 @@ TTextFile::TTextFile(TTextFile&& Other) noexcept
     : FFileName(std::move(Other.FFileName)), FFullPath(std::move(Other.FFullPath)),
       FFd(std::exchange(Other.FFd, -1)), FSize(Other.FSize) {}
 
-String TTextFile::Read(std::size_t MaxBytes) {
+String TTextFile::Read(std::size_t MaxBytes, TFileBytes How) {
     std::string bytes;
     bool ended = false;
     if (const String failure = ReadUpTo(FFd, MaxBytes, bytes, ended); !failure.empty())
         Fail(failure);
-    TDecodedText decoded = DecodeText(bytes, ended);
+    TDecodedText decoded = DecodeText(bytes, ended, How);
     TellHowItWasRead(FFullPath, decoded);
     return std::move(decoded.Text);
 }
@@ -147,6 +143,6 @@ void TTextFile::Fail(const String& Reason) const {
     throw EFOpenError(Format("Cannot open file %s", FFileName.c_str()));
 }
 
-String ReadTextFile(const String& FileName, std::size_t MaxBytes) {
-    return TTextFile(FileName).Read(MaxBytes);
+String ReadTextFile(const String& FileName, std::size_t MaxBytes, TFileBytes How) {
+    return TTextFile(FileName).Read(MaxBytes, How);
 }

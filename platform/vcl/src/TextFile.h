@@ -1,6 +1,7 @@
 // Reading a text file for a string list.
 #pragma once
 
+#include "vcl/Classes.h"
 #include "vcl/System.h"
 
 #include <cstddef>
@@ -21,12 +22,12 @@ public:
 
     // The file's size when it was opened.
     std::uintmax_t Size() const { return FSize; }
-    // The file's text, decoded (TextDecoding.h), of at most its first MaxBytes bytes; once. A read
-    // that fails raises the open error as opening does. Standard error is told, one line each,
-    // what a reader of the text's lines would not see: that it was read as UTF-16 without a
-    // byte-order mark, and the first line that held a NUL character, with the number of such lines
-    // when there are more. A clean file adds nothing there.
-    String Read(std::size_t MaxBytes);
+    // The file's text, decoded as How says (TextDecoding.h), of at most its first MaxBytes bytes;
+    // once. A read that fails raises the open error as opening does. Standard error is told, one
+    // line each, what a reader of the text's lines would not see: that it was read as UTF-16
+    // without a byte-order mark, and the first line that held a NUL character, with the number of
+    // such lines when there are more. A clean file adds nothing there.
+    String Read(std::size_t MaxBytes, TFileBytes How = fbDecoded);
 
 private:
     [[noreturn]] void Fail(const String& Reason) const;
@@ -39,4 +40,4 @@ private:
 };
 
 // The text of the file FileName, opened and read as TTextFile does.
-String ReadTextFile(const String& FileName, std::size_t MaxBytes);
+String ReadTextFile(const String& FileName, std::size_t MaxBytes, TFileBytes How);

@@ -35,6 +35,14 @@ private:
 
 class TLastingLine;
 
+// What LoadFromFile makes of a file's bytes. Either way a byte-order mark is dropped and UTF-16
+// (marked, or known by its NULs) is decoded to UTF-8.
+enum TFileBytes {
+    fbDecoded, // other text as UTF-8 where it is valid UTF-8, else as Latin-1; a NUL as U+FFFD
+    fbKept,    // other text byte for byte, and a NUL stays in its line: for a text that names
+               // files, since a Linux file name is bytes in no encoding
+};
+
 // An ordered list of text lines.
 class TStrings : public TObject {
 public:
@@ -49,16 +57,19 @@ public:
     // (raises EFOpenError "Cannot open file %s"). Only a regular file is read, and it is opened
     // without waiting. A UTF-8 or UTF-16 byte-order mark is honoured and dropped; text without
     // one is taken as UTF-16 LE or BE when NULs fill nearly every high byte of its first units
-    // and hardly any low byte, else as UTF-8 where it is valid UTF-8, else as Latin-1. A NUL
-    // character of the file does not end its text as it does in SetText: it stands as U+FFFD in
-    // its line. Standard error names the file and tells of UTF-16 read without a mark and of the
-    // first line holding a NUL.
+    // and hardly any low byte, else as FileBytes() says. A NUL character of the file does not end
+    // its text as it does in SetText: it stands as U+FFFD in its line, or as itself with fbKept.
+    // Standard error names the file and tells of UTF-16 read without a mark and of the first line
+    // holding a NUL.
     virtual void LoadFromFile(const String& FileName);
     // Replaces all lines with those of Text: lines end at CR LF, lone CR or lone LF; a last line
     // without a break counts; a break at the very end adds no empty line; a NUL ends the text.
     virtual void SetText(const String& Text);
     // All lines, each followed by CR LF.
     String Text() const;
+    // How LoadFromFile reads; fbDecoded unless set.
+    TFileBytes FileBytes() const { return FFileBytes; }
+    void SetFileBytes(TFileBytes Value) { FFileBytes = Value; }
 
     // Far more than a configuration file holds.
     static constexpr std::size_t FileSizeLimit = 1 << 20;
@@ -68,6 +79,9 @@ protected:
     // LoadFromFile with a limit of its own: the bytes after the first MaxBytes are left out.
     void LoadFromFileUpTo(const String& FileName, std::size_t MaxBytes);
     [[noreturn]] static void RaiseIndexError(int Index);
+
+private:
+    TFileBytes FFileBytes = fbDecoded;
 };
 
 class TStringList : public TStrings {
