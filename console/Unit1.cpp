@@ -10,6 +10,7 @@
 #include "vcl/SysUtils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -97,18 +98,28 @@ String CommIniPath() {
     return error ? String(CommIni) : full.string();
 }
 
-// The value of line Number (from 1) of "comm.ini". A control character in it would reach the
-// port's open or its settings as it is (a NUL would cut the name short), so it is reported instead:
-// on standard error with the file's full path, and as the exception shown at start-up.
-String CommIniValue(const TStrings& List, int Number) {
-    const String value = ValueOf(List.Strings(Number - 1));
-    const auto control = std::find_if(value.begin(), value.end(), IsControlCharacter);
-    if (control == value.end())
-        return value;
+// A control character in a value of "comm.ini" would reach the port's open, its settings or the
+// journal's path as it is (a NUL would cut a name short), so it is reported instead: on standard
+// error with the file's full path, and as the exception shown at start-up. Where names the line,
+// as "line 2".
+void RefuseControlCharacters(const String& Value, const String& Where) {
+    const auto control = std::find_if(Value.begin(), Value.end(), IsControlCharacter);
+    if (control == Value.end())
+        return;
     const String held = Format("holds the control character 0x%02X",
                                static_cast<unsigned>(static_cast<unsigned char>(*control)));
-    ReportToOperator(Format("%s: line %d %s", CommIniPath().c_str(), Number, held.c_str()).c_str());
-    throw Exception(Format("Line %d of %s %s", Number, CommIni, held.c_str()));
+    ReportToOperator(
+        Format("%s: %s %s", CommIniPath().c_str(), Where.c_str(), held.c_str()).c_str());
+    String told = Format("%s of %s %s", Where.c_str(), CommIni, held.c_str());
+    told[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(told[0])));
+    throw Exception(told);
+}
+
+// The value of line Number (from 1) of "comm.ini", refused when it holds a control character.
+String CommIniValue(const TStrings& List, int Number) {
+    const String value = ValueOf(List.Strings(Number - 1));
+    RefuseControlCharacters(value, Format("line %d", Number));
+    return value;
 }
 
 } // namespace
@@ -122,6 +133,7 @@ void TForm1::FormCreate(TObject*) {
     const String PortName = CommIniValue(*list, 2);
     const String PortSettings = CommIniValue(*list, 3);
     const String journal = JournalPathOf(*list);
+    RefuseControlCharacters(journal, "the Journal line");
     FConversation.State().CreditCount = 0;
     list->SetFileBytes(fbDecoded); // the captions are shown
     list->LoadFromFile("BILLVALUE.TXT");

@@ -324,6 +324,13 @@ const StartupCase Cases[] = {
      Designed,
      false,
      0},
+    {"NulInTheJournalLine",
+     Literal(std::string("[Port]\r\nPort=@PORT@\r\nBaud=1200,n,8,1\r\nJournal=a\0b.db\r\n", 54)),
+     Literal(SixteenTens),
+     {Stop("The Journal line of comm.ini holds the control character 0x00.")},
+     Designed,
+     false,
+     0},
     {"NulInTheSettings",
      CommIniWithSettings(std::string("12\0"
                                      "00,n,8,1",
