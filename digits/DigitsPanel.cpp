@@ -108,8 +108,17 @@ void TDigitsPanel::SetMargin(std::uint8_t Value) {
 void TDigitsPanel::SetValue(std::int64_t Value) {
     const std::uint64_t magnitude =
         Value < 0 ? 0 - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
-    FValue = static_cast<int>(magnitude % static_cast<std::uint64_t>(PowersOfTen[FLength]));
+    const int shown =
+        static_cast<int>(magnitude % static_cast<std::uint64_t>(PowersOfTen[FLength]));
+    const bool changed = shown != FValue;
+    FValue = shown;
     Invalidate();
+    if (changed)
+        ShownNumberChanged();
+}
+
+std::optional<TShownNumber> TDigitsPanel::ShownNumber() const {
+    return TShownNumber{FValue, PowersOfTen[FLength] - 1};
 }
 
 void TDigitsPanel::Paint() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // The number of digits a panel shows, 1 to 8.
 using TDigitsLength = std::uint8_t;
@@ -50,6 +51,9 @@ public:
 
     // Runs after every change of the strip: derives the cell size and the face colour.
     void DigitsChanged(TObject* Sender);
+
+    // The number shown, for a screen reader: the value, at most Length digits.
+    std::optional<TShownNumber> ShownNumber() const override;
 
 protected:
     void Paint() override;

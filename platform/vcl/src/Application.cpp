@@ -1,6 +1,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Resources.h"
 
+#include "Accessibility.h"
 #include "EndRequests.h"
 #include "FontLoading.h"
 #include "MessageBox.h"
@@ -65,6 +66,7 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     UseProgramDesktopName();
     UseStoredIcon();
+    InstallAccessibility();
     // Qt connects to the accessibility bus, with blocking calls on the session bus, when the
     // first control is given a caption; made here, the connection waits while the fonts load.
     QAccessible::isActive();

@@ -78,6 +78,12 @@ void TControl::SetCaption(const String& Value) {
     CaptionChanged();
 }
 
+void TControl::SetAccessibleName(const String& Value) {
+    FAccessibleName = Value;
+    if (FWidget)
+        FWidget->setAccessibleName(ToQString(Value));
+}
+
 bool TControl::UpdateShownCaption() {
     const std::size_t length =
         FWidget ? ShownCaptionLength(FCaption, QFontMetricsF(FWidget->font(), FWidget), FWidth)

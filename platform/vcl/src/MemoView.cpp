@@ -1,6 +1,7 @@
 #include "MemoView.h"
 
 #include "Frames.h"
+#include "MemoAccessible.h"
 #include "RunGuarded.h"
 #include "vcl/QtBridge.h"
 
@@ -94,6 +95,7 @@ void TMemoView::Adopt(TMemoLines Lines, std::int64_t Since) {
 // Lines and their numbers start afresh: what was laid out or selected goes with the old lines.
 void TMemoView::Install(TMemoLines Lines, TShow Show) {
     FLines = std::move(Lines);
+    ++FReplacements;
     ForgetLayouts();
     FAnchor = FCaret = -1;
     CatchUpLater(Show);
@@ -142,6 +144,7 @@ void TMemoView::CatchUp() {
     }
     FShow = TShow::AsItIs;
     viewport()->update();
+    TellMemoLinesAdded(*this);
 }
 
 void TMemoView::UpdateScrollRanges() {

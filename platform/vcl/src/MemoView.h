@@ -49,6 +49,12 @@ public:
     // of them still held when the lines have not been replaced since; the view then shows the
     // first line, or the last when lines follow.
     void Adopt(TMemoLines Lines, std::int64_t Since);
+    // How often the lines have been replaced, so that a reader of positions knows to count anew.
+    std::uint64_t Replacements() const { return FReplacements; }
+    // The selected lines run from the anchor to the caret, numbered as AddedSoFar counts (the
+    // store's Gone() + index); both are -1 when none is selected.
+    std::int64_t SelectionAnchor() const { return FAnchor; }
+    std::int64_t SelectionCaret() const { return FCaret; }
     void SetWrapping(bool Wrap);
     // The context menu's entry that asks for a file and hands its path to Save; an empty caption
     // leaves the entry out.
@@ -105,6 +111,7 @@ private:
     TMemoLines FLines;
     bool FWrap = true;
     bool FCatchUpPosted = false;
+    std::uint64_t FReplacements = 0;
     TShow FShow = TShow::AsItIs;
     QElapsedTimer FSinceCatchUp;
     // Lines are numbered as Numbered does, so that a number stays with its line as old lines go.

@@ -63,6 +63,7 @@ template <> const TMetaClass& MetaClassOf<TControl>() {
             {"Top", WriteWith<&TControl::SetTop, ReadInteger>},
             {"Width", WriteWith<&TControl::SetWidth, ReadInteger>},
             {"Height", WriteWith<&TControl::SetHeight, ReadInteger>},
+            {"AccessibleName", WriteWith<&TControl::SetAccessibleName, ReadString>},
             {"Enabled", WriteWith<&TControl::SetEnabled, ReadBoolean>},
             {"Visible", WriteWith<&TControl::SetVisible, ReadBoolean>},
             {"Color", WriteWith<&TControl::SetColor, ReadColor>},

@@ -11,6 +11,8 @@
 #include "vcl/Types.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -48,6 +50,9 @@ public:
 
     String Caption() const { return FCaption; }
     void SetCaption(const String& Value);
+    // What a screen reader calls the control; empty, it goes by the control's caption.
+    String AccessibleName() const { return FAccessibleName; }
+    void SetAccessibleName(const String& Value);
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
     bool Visible() const { return FVisible; }
@@ -111,6 +116,7 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     String FCaption;
+    String FAccessibleName;
     std::size_t FShownCaptionLength = 0;
     bool FEnabled = true;
     bool FVisible = true;
@@ -156,6 +162,12 @@ private:
     int FTabOrder = -1;
 };
 
+// A number that a control shows, and the largest it can show (the smallest is 0).
+struct TShownNumber {
+    std::int64_t Value = 0;
+    std::int64_t Maximum = 0;
+};
+
 // A windowless control that paints itself through its Canvas in Paint.
 class TGraphicControl : public TControl {
 public:
@@ -163,12 +175,17 @@ public:
     ~TGraphicControl() override;
 
     TCanvas* Canvas() const { return FCanvas.get(); }
+    // The number the control shows, which a screen reader reads as its value; nothing for a
+    // control that shows no number.
+    virtual std::optional<TShownNumber> ShownNumber() const { return std::nullopt; }
 
 protected:
     virtual void Paint() {}
+    // Tells a screen reader, when one is there, that ShownNumber has changed.
+    void ShownNumberChanged();
 
 private:
-    class PaintWidget;
+    friend class TPaintWidget;
     std::unique_ptr<TCanvas> FCanvas;
 };
 
