@@ -86,7 +86,7 @@ TEST_F(ScreenReaderTest, NamesTheApplicationTheDisplaysWithTheirNumbersAndEveryC
         {"label", "Escrow", 0},        {"label", "Credit total", 0}, {"label", "No Link"},
         {"panel", "Enable Select"},    {"check box", "1"},           {"check box", "99999"},
         {"panel", "Escrow Setting"},   {"radio button", "Escrow"},   {"radio button", "No Escrow"},
-        {"push button", "Accept"},     {"push button", "RESET"},
+        {"push button", "Accept"},     {"push button", "RESET"},     {"text", "Log"},
     };
     for (const Found& row : rows)
         ExpectFound(tree, row);
