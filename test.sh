@@ -36,8 +36,10 @@ esac
 [[ $sanitize != thread ]] || export TSAN_OPTIONS="ignore_noninstrumented_modules=1:halt_on_error=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
 jobs=$(nproc)
+benchmarks=ON
+[[ -z $sanitize ]] || benchmarks=OFF # a sanitizer build runs no benchmark
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_SANITIZE="$sanitize" \
-    -DBA_WERROR="$werror" >/dev/null
+    -DBA_WERROR="$werror" -DBA_BENCHMARKS="$benchmarks" >/dev/null
 cmake --build "$build" -j "$jobs"
 # A selection that matches no test is an error, not a silent success.
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" --timeout 600 "${ctest_args[@]}"
