@@ -188,10 +188,7 @@ std::vector<Trials> MeasureAll(PtyFixture& Device, const AnswerClock& Answers) {
 
 int main() {
     try {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-        Application->Initialize();
-        Application->SetTitle("");
+        StartApplication();
         PtyFixture device;
         AnswerClock answers(device);
         const std::vector<Trials> measured = MeasureAll(device, answers);

@@ -111,13 +111,10 @@ Row ThroughputRow(const std::string& Stream, std::size_t Codes, const Throughput
 
 int main() {
     try {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+        StartApplication();
         PtyFixture device;
         BenchFolder folder(device.SlavePath());
         std::filesystem::current_path(folder.Path());
-        Application->Initialize();
-        Application->SetTitle("");
         const double startMs = ShowConsole();
         Print({.Measure = "Start-up in-process, CreateForm with both files and the port + Show",
                .Figure = Fixed(startMs, 1) + " ms",

@@ -55,10 +55,7 @@ double StallWith(PtyFixture& Device, const std::vector<std::string>& MoreLines) 
 
 int main() {
     try {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-        Application->Initialize();
-        Application->SetTitle("");
+        StartApplication();
         PtyFixture device;
         std::atomic<bool> stop{false};
         std::thread drain([&] { // the answers, taken away so that the console never waits

@@ -24,6 +24,13 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
 
+void StartApplication() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    Application->Initialize();
+    Application->SetTitle("");
+}
+
 double ShowConsole() {
     const auto start = std::chrono::steady_clock::now();
     Application->CreateForm(Form1);

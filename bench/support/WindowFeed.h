@@ -10,6 +10,10 @@
 
 double SecondsSince(std::chrono::steady_clock::time_point Start);
 
+// Makes the application as the program does, on Qt's offscreen platform unless QT_QPA_PLATFORM
+// names another, with the program's empty title.
+void StartApplication();
+
 // Creates the window as the program does (in the current folder, with its files) and shows it;
 // the time that took, in milliseconds.
 double ShowConsole();
