@@ -1,7 +1,7 @@
 // Controls of the platform: the base control, windowed containers and windowless graphic controls.
 //
-// Every control is shown through one Qt widget that the control owns; the header only names the
-// widget type. A control's widget becomes a child of its parent's container widget, and controls
+// Every control is shown through one widget of the backend (a Qt widget, a Win32 window) that the
+// control owns; the header only names its type. A control's widget becomes a child of its parent's container widget, and controls
 // stack in the order in which they were given their parent (later ones above earlier ones).
 #pragma once
 
@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
+#include "vcl/NativeTypes.h"
 class TWinControl;
 class TCanvas;
 
@@ -73,13 +73,13 @@ public:
     void Repaint();
 
     // The widget that shows this control (the platform side; not for the system's code).
-    QWidget* Widget() const { return FWidget; }
+    TNativeWidget* Widget() const { return FWidget; }
 
     TNotifyEvent OnClick;
 
 protected:
     // A subclass creates its widget in its constructor and hands it over here.
-    void SetWidget(QWidget* Widget);
+    void SetWidget(TNativeWidget* Widget);
     // The leading part of the caption that can show at the control's width in its font: the whole
     // caption unless it is far wider than the control. A widget shows this in place of the caption,
     // so that Qt lays out no more of a long caption than shows.
@@ -110,7 +110,7 @@ private:
     bool UpdateShownCaption();
 
     TWinControl* FParent = nullptr;
-    QWidget* FWidget = nullptr;
+    TNativeWidget* FWidget = nullptr;
     int FLeft = 0;
     int FTop = 0;
     int FWidth = 0;
@@ -142,12 +142,12 @@ public:
     void SetTabOrder(int Value);
     // The widget into which child controls are placed (the control's own widget unless a subclass
     // has an inner area, as a form's client area).
-    virtual QWidget* ContainerWidget() const { return Widget(); }
+    virtual TNativeWidget* ContainerWidget() const { return Widget(); }
     // Children in tab order (windowed children only, by TabOrder, ties in creation order).
     std::vector<TWinControl*> TabList() const;
     // The widgets that take the focus within this control, in tab order: its own widget, then
     // those of its children.
-    virtual void AppendTabWidgets(std::vector<QWidget*>& Widgets) const;
+    virtual void AppendTabWidgets(std::vector<TNativeWidget*>& Widgets) const;
 
 protected:
     // Runs when the tab order inside this control changes; a form rebuilds its focus chain.

@@ -5,8 +5,7 @@
 
 #include <memory>
 
-class QButtonGroup;
-class QTimer;
+#include "vcl/NativeTypes.h"
 
 // A group box of radio buttons, one per line of Items, laid out in Columns columns; ItemIndex is
 // the selected button (-1 for none). Its buttons take one tab stop, the selected one.
@@ -23,7 +22,7 @@ public:
     int Columns() const { return FColumns; }
     void SetColumns(int Value);
 
-    void AppendTabWidgets(std::vector<QWidget*>& Widgets) const override;
+    void AppendTabWidgets(std::vector<TNativeWidget*>& Widgets) const override;
 
 protected:
     void CaptionChanged() override;
@@ -36,7 +35,7 @@ private:
     void UpdateButtons();
     void ArrangeButtons();
 
-    QButtonGroup* FGroup;
+    TNativeButtonGroup* FGroup;
     std::unique_ptr<TRadioItems> FItems;
     int FColumns = 1;
 };
@@ -63,7 +62,7 @@ private:
     void UpdateTimer();
     void Fire();
 
-    std::unique_ptr<QTimer> FTimer;
+    std::unique_ptr<TNativeTimer> FTimer;
     unsigned FInterval = 1000;
     bool FEnabled = true;
     TNotifyEvent FOnTimer;

@@ -8,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-class QImage;
-class QPainter;
+#include "vcl/NativeTypes.h"
 
 // A VCL colour: 0x00BBGGRR; 0x02BBGGRR is a palette-relative RGB value (shown as that RGB);
 // 0x80000000 | index names a system colour (clBtnFace and friends).
@@ -145,8 +144,8 @@ public:
 
     // The platform side (not for the system's code): a bitmap draws on its image, a control on
     // the painter of its paint event, for as long as the paint lasts.
-    void SetImage(QImage* Image) { FImage = Image; }
-    void SetPainter(QPainter* Painter) { FPainter = Painter; }
+    void SetImage(TNativeImage* Image) { FImage = Image; }
+    void SetPainter(TNativePainter* Painter) { FPainter = Painter; }
 
 private:
     template <class Operation> void Draw(Operation&& Op);
@@ -155,8 +154,8 @@ private:
     std::unique_ptr<TPen> FPen;
     TCopyMode FCopyMode = cmSrcCopy;
     TPoint FPenPos;
-    QImage* FImage = nullptr;
-    QPainter* FPainter = nullptr;
+    TNativeImage* FImage = nullptr;
+    TNativePainter* FPainter = nullptr;
 };
 
 // An image in memory with a canvas to draw on it. Its palette is the colour table with which it
@@ -206,9 +205,9 @@ public:
 
 private:
     void Changed();
-    void Replace(const QImage& Image, std::vector<TColor> Palette);
+    void Replace(const TNativeImage& Image, std::vector<TColor> Palette);
 
-    std::unique_ptr<QImage> FImage;
+    std::unique_ptr<TNativeImage> FImage;
     std::vector<TColor> FPalette;
     std::unique_ptr<TCanvas> FCanvas;
 };

@@ -6,9 +6,6 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
 class TLinesLoading;
 class TMemoView;
 
@@ -35,9 +32,6 @@ public:
 
 protected:
     void CaptionChanged() override;
-
-private:
-    QCheckBox* FCheckBox;
 };
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -112,7 +106,6 @@ protected:
 private:
     void AdjustBounds();
 
-    QLabel* FLabel;
     bool FAutoSize = true;
 };
 
@@ -123,9 +116,6 @@ public:
 
 protected:
     void CaptionChanged() override;
-
-private:
-    QPushButton* FButton;
 };
 
 template <> const TMetaClass& MetaClassOf<TGroupBox>();

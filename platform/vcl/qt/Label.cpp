@@ -4,11 +4,12 @@
 #include <QFontMetrics>
 #include <QLabel>
 
-TLabel::TLabel(TComponent* AOwner) : TControl(AOwner), FLabel(new QLabel) {
-    FLabel->setTextFormat(Qt::PlainText);
-    FLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FLabel->setMargin(0);
-    SetWidget(FLabel);
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner) {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMargin(0);
+    SetWidget(label);
 }
 
 void TLabel::SetAutoSize(bool Value) {
@@ -17,7 +18,7 @@ void TLabel::SetAutoSize(bool Value) {
 }
 
 void TLabel::CaptionChanged() {
-    FLabel->setText(ToQString(ShownCaption()));
+    static_cast<QLabel*>(Widget())->setText(ToQString(ShownCaption()));
     AdjustBounds();
 }
 

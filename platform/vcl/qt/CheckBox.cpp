@@ -3,12 +3,20 @@
 
 #include <QCheckBox>
 
-TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner), FCheckBox(new QCheckBox) {
-    SetWidget(FCheckBox);
+namespace {
+
+QCheckBox& Box(const TCheckBox& Control) {
+    return *static_cast<QCheckBox*>(Control.Widget());
+}
+
+} // namespace
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
+    SetWidget(new QCheckBox);
 }
 
 TCheckBoxState TCheckBox::State() const {
-    switch (FCheckBox->checkState()) {
+    switch (Box(*this).checkState()) {
     case Qt::Checked:
         return cbChecked;
     case Qt::PartiallyChecked:
@@ -21,10 +29,10 @@ TCheckBoxState TCheckBox::State() const {
 void TCheckBox::SetState(TCheckBoxState Value) {
     static constexpr Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
     if (Value == cbGrayed)
-        FCheckBox->setTristate(true);
-    FCheckBox->setCheckState(states[Value]);
+        Box(*this).setTristate(true);
+    Box(*this).setCheckState(states[Value]);
 }
 
 void TCheckBox::CaptionChanged() {
-    FCheckBox->setText(ToQString(ShownCaption()));
+    Box(*this).setText(ToQString(ShownCaption()));
 }
