@@ -1,12 +1,14 @@
-// The canvas: drawing on a bitmap's image or, during a paint, on a control's painter.
+// The canvas: drawing on a bitmap's image by the shared pixel rules or, during a paint, on a
+// control's painter by the same rules.
+#include "LineSpans.h"
+#include "PixelDrawing.h"
 #include "vcl/Graphics.h"
 #include "vcl/QtBridge.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include <cstdlib>
-#include <optional>
+#include <utility>
 
 namespace {
 
@@ -14,40 +16,24 @@ QRect ToQRect(const TRect& Rect) {
     return QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
 }
 
-TColor FromQRgb(QRgb Rgb) {
-    return static_cast<TColor>(qRed(Rgb) | (qGreen(Rgb) << 8) | (qBlue(Rgb) << 16));
-}
+// A surface to draw on: a bitmap's pixels, or the painter of a paint event.
+struct TQtSurface {
+    QImage* Image;
+    QPainter* Painter;
 
-// Calls Plot for every pixel of the line from (X0, Y0) to (X1, Y1), the end point left out.
-template <class PlotPixel> void ForEachLinePixel(int X0, int Y0, int X1, int Y1, PlotPixel Plot) {
-    const int dx = std::abs(X1 - X0);
-    const int dy = -std::abs(Y1 - Y0);
-    const int stepX = X0 < X1 ? 1 : -1;
-    const int stepY = Y0 < Y1 ? 1 : -1;
-    int error = dx + dy;
-    while (X0 != X1 || Y0 != Y1) {
-        Plot(X0, Y0);
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            X0 += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            Y0 += stepY;
-        }
+    void Fill(const TRect& Rect, TColor Color) const {
+        if (Painter)
+            Painter->fillRect(ToQRect(Rect), ToQColor(Color));
+        else
+            FillPixels(PixelsOf(*Image), Rect, ToPixel(Color));
     }
-}
+};
 
-// A horizontal or vertical line as the one rectangle of its pixels, the end point left out (the
-// pixels ForEachLinePixel plots, filled at once: bevels are drawn of such lines, a pixel at a
-// time they would cost a repaint thousands of fills); nothing for any other line.
-std::optional<QRect> StraightSpan(int X0, int Y0, int X1, int Y1) {
-    if (Y0 == Y1)
-        return X1 >= X0 ? QRect(X0, Y0, X1 - X0, 1) : QRect(X1 + 1, Y0, X0 - X1, 1);
-    if (X0 == X1)
-        return Y1 >= Y0 ? QRect(X0, Y0, 1, Y1 - Y0) : QRect(X0, Y1 + 1, 1, Y0 - Y1);
-    return std::nullopt;
+// The Source rectangle of Image as it shows on Dest, made by the shared stretch rule.
+QImage Stretched(const QImage& Image, const TRect& Dest, const TRect& Source) {
+    QImage result(Dest.Width(), Dest.Height(), QImage::Format_RGB32);
+    CopyPixels(PixelsOf(result), {0, 0, Dest.Width(), Dest.Height()}, PixelsOf(Image), Source);
+    return result;
 }
 
 } // namespace
@@ -56,32 +42,23 @@ TCanvas::TCanvas() : FBrush(std::make_unique<TBrush>()), FPen(std::make_unique<T
 
 TCanvas::~TCanvas() = default;
 
-// Runs Op with a painter on the surface, then reports the change.
+// Runs Op on the surface, then reports the change.
 template <class Operation> void TCanvas::Draw(Operation&& Op) {
-    if (FPainter) {
-        Op(*FPainter);
-    } else if (FImage) {
-        QPainter painter(FImage);
-        Op(painter);
-    } else {
+    if (!FPainter && !FImage)
         throw EInvalidGraphicOperation("Canvas does not allow drawing");
-    }
+    Op(TQtSurface{FImage, FPainter});
     if (OnChange)
         OnChange(this);
 }
 
 void TCanvas::FillRect(const TRect& Rect) {
-    Draw([&](QPainter& Painter) { Painter.fillRect(ToQRect(Rect), ToQColor(FBrush->Color())); });
+    Draw([&](const TQtSurface& Surface) { Surface.Fill(Rect, FBrush->Color()); });
 }
 
 void TCanvas::LineTo(int X, int Y) {
-    const QColor color = ToQColor(FPen->Color());
-    Draw([&](QPainter& Painter) {
-        if (const std::optional<QRect> span = StraightSpan(FPenPos.X, FPenPos.Y, X, Y))
-            Painter.fillRect(*span, color);
-        else
-            ForEachLinePixel(FPenPos.X, FPenPos.Y, X, Y,
-                             [&](int PX, int PY) { Painter.fillRect(PX, PY, 1, 1, color); });
+    Draw([&](const TQtSurface& Surface) {
+        ForEachLineSpan(FPenPos.X, FPenPos.Y, X, Y,
+                        [&](const TRect& Span) { Surface.Fill(Span, FPen->Color()); });
     });
     FPenPos = {X, Y};
 }
@@ -91,13 +68,14 @@ void TCanvas::CopyRect(const TRect& Dest, const TCanvas* Canvas, const TRect& So
         throw EInvalidGraphicOperation("CopyRect needs a bitmap's canvas as its source");
     if (Dest.Width() <= 0 || Dest.Height() <= 0 || Source.Width() <= 0 || Source.Height() <= 0)
         return;
-    const QImage source = *Canvas->FImage; // a shared copy, so a canvas may copy onto itself
-    Draw([&](QPainter& Painter) {
-        Painter.save();
-        Painter.setCompositionMode(QPainter::CompositionMode_Source);
-        Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        Painter.drawImage(ToQRect(Dest), source, ToQRect(Source));
-        Painter.restore();
+    const QImage& source = *Canvas->FImage;
+    Draw([&](const TQtSurface& Surface) {
+        if (Surface.Painter && Dest.Width() == Source.Width() && Dest.Height() == Source.Height())
+            Surface.Painter->drawImage(QPoint(Dest.Left, Dest.Top), source, ToQRect(Source));
+        else if (Surface.Painter)
+            Surface.Painter->drawImage(Dest.Left, Dest.Top, Stretched(source, Dest, Source));
+        else
+            CopyPixels(PixelsOf(*Surface.Image), Dest, PixelsOf(source), Source);
     });
 }
 
@@ -106,9 +84,9 @@ TColor TCanvas::Pixels(int X, int Y) const {
         throw EInvalidGraphicOperation("Only a bitmap's canvas can be read");
     if (!FImage->valid(X, Y))
         throw EInvalidGraphicOperation("Pixel outside the bitmap");
-    return FromQRgb(FImage->pixel(X, Y));
+    return FromPixel(FImage->pixel(X, Y));
 }
 
 void TCanvas::SetPixels(int X, int Y, TColor Color) {
-    Draw([&](QPainter& Painter) { Painter.fillRect(X, Y, 1, 1, ToQColor(Color)); });
+    Draw([&](const TQtSurface& Surface) { Surface.Fill({X, Y, X + 1, Y + 1}, Color); });
 }

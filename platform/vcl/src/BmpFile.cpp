@@ -1,7 +1,6 @@
 #include "BmpFile.h"
 
-#include <limits>
-#include <unordered_map>
+#include "PaletteIndex.h"
 
 namespace {
 
@@ -37,11 +36,6 @@ void PutU16(std::vector<std::uint8_t>& Bytes, std::uint16_t Value) {
 // Bytes of one stored row of 8-bit indices, padded to a multiple of 4.
 std::int64_t RowStride(std::int64_t Width) {
     return (Width + 3) / 4 * 4;
-}
-
-QRgb ToQRgb(TColor Color) {
-    const std::uint32_t rgb = ColorToRGB(Color);
-    return qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
 struct TInfoHeader {
@@ -85,68 +79,27 @@ std::vector<TColor> ReadPalette(const std::vector<std::uint8_t>& Bytes, const TI
     return palette;
 }
 
-// The palette entry nearest to a colour, by squared distance in RGB.
-int NearestEntry(const std::vector<QRgb>& Palette, QRgb Color) {
-    int best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (int i = 0; i < static_cast<int>(Palette.size()); ++i) {
-        const int dr = qRed(Palette[i]) - qRed(Color);
-        const int dg = qGreen(Palette[i]) - qGreen(Color);
-        const int db = qBlue(Palette[i]) - qBlue(Color);
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-// Maps pixel colours to palette indices, the first entry of a colour winning.
-class TIndexMap {
-public:
-    explicit TIndexMap(const std::vector<TColor>& Palette) {
-        for (TColor color : Palette)
-            FEntries.push_back(ToQRgb(color));
-        for (int i = static_cast<int>(FEntries.size()) - 1; i >= 0; --i)
-            FKnown[FEntries[i]] = static_cast<std::uint8_t>(i);
-    }
-
-    std::uint8_t IndexOf(QRgb Color) {
-        const auto found = FKnown.find(Color);
-        if (found != FKnown.end())
-            return found->second;
-        const auto index = static_cast<std::uint8_t>(NearestEntry(FEntries, Color));
-        FKnown[Color] = index;
-        return index;
-    }
-
-private:
-    std::vector<QRgb> FEntries;
-    std::unordered_map<QRgb, std::uint8_t> FKnown;
-};
-
 } // namespace
 
 TBmpImage DecodeBmp(const std::vector<std::uint8_t>& Bytes) {
     const TInfoHeader header = ReadInfoHeader(Bytes);
-    TBmpImage image{QImage(), ReadPalette(Bytes, header)};
+    TBmpImage image;
+    image.Palette = ReadPalette(Bytes, header);
     const std::int64_t rows = header.Height < 0 ? -header.Height : header.Height;
     const std::int64_t stride = RowStride(header.Width);
     if (std::uint64_t{header.PixelOffset} + static_cast<std::uint64_t>(stride * rows) >
         Bytes.size())
         RaiseInvalid();
-    image.Pixels =
-        QImage(static_cast<int>(header.Width), static_cast<int>(rows), QImage::Format_RGB32);
-    if (image.Pixels.isNull())
-        RaiseInvalid();
-    std::vector<QRgb> colors;
+    image.Width = static_cast<int>(header.Width);
+    image.Height = static_cast<int>(rows);
+    image.Pixels.resize(static_cast<std::size_t>(header.Width * rows));
+    std::vector<std::uint32_t> colors;
     for (TColor color : image.Palette)
-        colors.push_back(ToQRgb(color));
+        colors.push_back(ToPixel(color));
     for (std::int64_t stored = 0; stored < rows; ++stored) {
         const std::int64_t y = header.Height < 0 ? stored : rows - 1 - stored;
         const std::size_t at = header.PixelOffset + static_cast<std::size_t>(stored * stride);
-        auto* line = reinterpret_cast<QRgb*>(image.Pixels.scanLine(static_cast<int>(y)));
+        std::uint32_t* line = image.Pixels.data() + y * header.Width;
         for (std::int64_t x = 0; x < header.Width; ++x) {
             const std::uint8_t index = Bytes[at + static_cast<std::size_t>(x)];
             if (index >= colors.size())
@@ -157,11 +110,10 @@ TBmpImage DecodeBmp(const std::vector<std::uint8_t>& Bytes) {
     return image;
 }
 
-std::vector<std::uint8_t> EncodeBmp(const QImage& Pixels, const std::vector<TColor>& Palette) {
-    const QImage image = Pixels.convertToFormat(QImage::Format_RGB32);
+std::vector<std::uint8_t> EncodeBmp(const TPixelView& Pixels, const std::vector<TColor>& Palette) {
     const auto paletteBytes = static_cast<std::uint32_t>(4 * Palette.size());
-    const auto stride = static_cast<std::uint32_t>(RowStride(image.width()));
-    const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(image.height());
+    const auto stride = static_cast<std::uint32_t>(RowStride(Pixels.Width));
+    const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(Pixels.Height);
     const std::uint32_t pixelOffset = FileHeaderSize + InfoHeaderSize + paletteBytes;
     const auto colors = static_cast<std::uint32_t>(Palette.size());
 
@@ -170,9 +122,9 @@ std::vector<std::uint8_t> EncodeBmp(const QImage& Pixels, const std::vector<TCol
     PutU32(bytes, 0); // two reserved words
     PutU32(bytes, pixelOffset);
     PutU32(bytes, InfoHeaderSize);
-    PutU32(bytes, static_cast<std::uint32_t>(image.width()));
-    PutU32(bytes, static_cast<std::uint32_t>(image.height())); // positive: bottom row first
-    PutU16(bytes, 1);                                          // planes
+    PutU32(bytes, static_cast<std::uint32_t>(Pixels.Width));
+    PutU32(bytes, static_cast<std::uint32_t>(Pixels.Height)); // positive: bottom row first
+    PutU16(bytes, 1);                                         // planes
     PutU16(bytes, PaletteBitsPerPixel);
     PutU32(bytes, 0); // no compression
     PutU32(bytes, pixelBytes);
@@ -186,12 +138,12 @@ std::vector<std::uint8_t> EncodeBmp(const QImage& Pixels, const std::vector<TCol
                      {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                       static_cast<std::uint8_t>(rgb), 0});
     }
-    TIndexMap indices(Palette);
-    for (int y = image.height() - 1; y >= 0; --y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+    TPaletteIndex indices(Palette);
+    for (int y = Pixels.Height - 1; y >= 0; --y) {
+        const std::uint32_t* line = Pixels.Row(y);
+        for (int x = 0; x < Pixels.Width; ++x)
             bytes.push_back(indices.IndexOf(line[x]));
-        bytes.resize(bytes.size() + (stride - static_cast<std::uint32_t>(image.width())), 0);
+        bytes.resize(bytes.size() + (stride - static_cast<std::uint32_t>(Pixels.Width)), 0);
     }
     return bytes;
 }
