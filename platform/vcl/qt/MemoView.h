@@ -16,6 +16,7 @@
 #pragma once
 
 #include "ClipboardLines.h"
+#include "LinesLoading.h"
 #include "MemoLines.h"
 #include "vcl/System.h"
 
@@ -32,7 +33,7 @@ class QAction;
 class QMenu;
 class QTextLayout;
 
-class TMemoView : public QAbstractScrollArea {
+class TMemoView : public QAbstractScrollArea, public TLoadingTarget {
 public:
     TMemoView();
 
@@ -43,12 +44,8 @@ public:
     void Append(const TLastingLine& Line);
     // Replaces the lines; the view then shows the first line.
     void Replace(const std::vector<String>& Lines);
-    // The lines added since the view was made, up to the last replacement of its lines.
-    std::int64_t AddedSoFar() const { return FLines.Gone() + FLines.Count(); }
-    // Replaces the lines with Lines followed by the lines added since AddedSoFar() told Since, all
-    // of them still held when the lines have not been replaced since; the view then shows the
-    // first line, or the last when lines follow.
-    void Adopt(TMemoLines Lines, std::int64_t Since);
+    std::int64_t AddedSoFar() const override { return FLines.Gone() + FLines.Count(); }
+    void Adopt(TMemoLines Lines, std::int64_t Since) override;
     // How often the lines have been replaced, so that a reader of positions knows to count anew.
     std::uint64_t Replacements() const { return FReplacements; }
     // The selected lines run from the anchor to the caret, numbered as AddedSoFar counts (the

@@ -3,19 +3,33 @@
 #pragma once
 
 #include "BackgroundWork.h"
-#include "MemoView.h"
+#include "MemoLines.h"
 #include "TextFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
+// What a load hands its lines to: the memo's view, of either backend.
+class TLoadingTarget {
+public:
+    // The lines added since the view was made, up to the last replacement of its lines.
+    virtual std::int64_t AddedSoFar() const = 0;
+    // Replaces the lines with Lines followed by the lines added since AddedSoFar() told Since, all
+    // of them still held when the lines have not been replaced since; the view then shows the
+    // first line, or the last when lines follow.
+    virtual void Adopt(TMemoLines Lines, std::int64_t Since) = 0;
+
+protected:
+    ~TLoadingTarget() = default;
+};
+
 class TLinesLoading {
 public:
     using TLoaded = std::function<void(const String& Text)>;
 
     // Loads for View, of the first MaxBytes bytes of a file.
-    TLinesLoading(TMemoView& View, std::size_t MaxBytes) : FView(View), FMaxBytes(MaxBytes) {}
+    TLinesLoading(TLoadingTarget& View, std::size_t MaxBytes) : FView(View), FMaxBytes(MaxBytes) {}
 
     // As TMemo::LoadLinesFromFile says. Call on the window's thread.
     void Load(const String& FileName, TLoaded Loaded);
@@ -29,7 +43,7 @@ private:
     void Start(TTextFile File, TLoaded Loaded);
     void Finish(TJob& Job);
 
-    TMemoView& FView;
+    TLoadingTarget& FView;
     const std::size_t FMaxBytes;
     TLatestWork FWork;
     // The load on its way: whether there is one, its Loaded, and the view's AddedSoFar() when it

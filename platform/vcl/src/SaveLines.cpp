@@ -1,13 +1,10 @@
 #include "SaveLines.h"
 
+#include "SystemFile.h"
+
 #include "vcl/SysUtils.h"
 
-#include <cerrno>
-#include <cstring>
-#include <string_view>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
@@ -18,13 +15,11 @@ constexpr std::size_t BufferSize = 1 << 16;
 // way out.
 class TLinesFile {
 public:
-    TLinesFile(int Fd, const String& Path) : FFd(Fd), FPath(Path) { FBuffer.reserve(BufferSize); }
-    ~TLinesFile() {
-        if (FFd >= 0)
-            ::close(FFd);
+    explicit TLinesFile(const String& Path) : FFile(TSystemFile::Create(Path)), FPath(Path) {
+        if (!FFile.IsOpen())
+            throw EFCreateError(Format("Cannot create file %s", Path.c_str()));
+        FBuffer.reserve(BufferSize);
     }
-    TLinesFile(const TLinesFile&) = delete;
-    TLinesFile& operator=(const TLinesFile&) = delete;
 
     void Add(const String& Line) {
         FBuffer += Line;
@@ -35,50 +30,32 @@ public:
 
     void Close() {
         Flush();
-        const int fd = FFd;
-        FFd = -1;
-        if (::close(fd) != 0) // a file system may report a failed write only here
-            Fail();
+        String failure;
+        if (!FFile.Close(failure))
+            Fail(failure);
     }
 
 private:
     void Flush() {
-        std::string_view rest = FBuffer;
-        while (!rest.empty()) {
-            const ssize_t wrote = ::write(FFd, rest.data(), rest.size());
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote < 0)
-                Fail();
-            rest.remove_prefix(static_cast<std::size_t>(wrote));
-        }
+        String failure;
+        if (!FFile.Write(FBuffer, failure))
+            Fail(failure);
         FBuffer.clear();
     }
 
-    [[noreturn]] void Fail() const {
-        throw EWriteError(Format("Cannot write file %s: %s", FPath.c_str(), std::strerror(errno)));
+    [[noreturn]] void Fail(const String& Reason) const {
+        throw EWriteError(Format("Cannot write file %s: %s", FPath.c_str(), Reason.c_str()));
     }
 
-    int FFd;
+    TSystemFile FFile;
     const String FPath;
     std::string FBuffer;
 };
 
-// Opened without waiting, so that a FIFO without a reader fails rather than holding the window's
-// thread; then writes wait, as writes to a file do.
-int OpenForWriting(const String& Path) {
-    const int fd = ::open(Path.c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw EFCreateError(Format("Cannot create file %s", Path.c_str()));
-    ::fcntl(fd, F_SETFL, 0);
-    return fd;
-}
-
 } // namespace
 
 void SaveLinesAs(const TStrings& Lines, const String& Path) {
-    TLinesFile file(OpenForWriting(Path), Path);
+    TLinesFile file(Path);
     for (int i = 0; i < Lines.Count(); ++i)
         file.Add(Lines.Strings(i));
     file.Close();

@@ -1,6 +1,8 @@
 // Reading a text file for a string list.
 #pragma once
 
+#include "SystemFile.h"
+
 #include "vcl/Classes.h"
 #include "vcl/System.h"
 
@@ -14,8 +16,7 @@
 class TTextFile {
 public:
     explicit TTextFile(const String& FileName);
-    ~TTextFile();
-    TTextFile(TTextFile&& Other) noexcept;
+    TTextFile(TTextFile&& Other) noexcept = default;
     TTextFile& operator=(TTextFile&&) = delete;
     TTextFile(const TTextFile&) = delete;
     TTextFile& operator=(const TTextFile&) = delete;
@@ -35,7 +36,7 @@ private:
     String FFileName;
     // For standard error; taken when opened, since the current folder may change before the read.
     String FFullPath;
-    int FFd = -1;
+    TSystemFile FFile;
     std::uintmax_t FSize = 0;
 };
 

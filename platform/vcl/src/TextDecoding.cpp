@@ -1,8 +1,7 @@
 #include "TextDecoding.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -74,20 +73,125 @@ bool CutSequence(std::string_view Tail) {
     return length > Tail.size() && WellFormed(Tail);
 }
 
-// Bytes in UTF-8 or UTF-16; what cannot be decoded shows as U+FFFD.
+void AppendUtf8(String& Text, char32_t Code) {
+    if (Code < 0x80) {
+        Text += static_cast<char>(Code);
+        return;
+    }
+    if (Code < 0x800) {
+        Text += static_cast<char>(0xC0 | (Code >> 6));
+    } else {
+        if (Code < 0x10000) {
+            Text += static_cast<char>(0xE0 | (Code >> 12));
+        } else {
+            Text += static_cast<char>(0xF0 | (Code >> 18));
+            Text += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
+        }
+        Text += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+    }
+    Text += static_cast<char>(0x80 | (Code & 0x3F));
+}
+
+constexpr char32_t ReplacementCharacter = 0xFFFD;
+constexpr char32_t ByteOrderMark = 0xFEFF;
+
+bool Continues(unsigned char Byte) {
+    return (Byte & 0xC0) == 0x80;
+}
+
+// What a sequence of UTF-8 at the start of Bytes decodes to.
+struct TSequence {
+    enum TKind { Character, Invalid, Cut } Kind;
+    char32_t Code = 0;
+    std::size_t Length = 1; // the bytes it takes: an invalid one takes its first byte only
+};
+
+TSequence NextSequence(std::string_view Bytes) {
+    const auto lead = static_cast<unsigned char>(Bytes[0]);
+    if (lead < 0x80)
+        return {TSequence::Character, lead};
+    const std::size_t length = SequenceLength(lead);
+    if (length == 0)
+        return {TSequence::Invalid};
+    const std::size_t available = Bytes.size() - 1;
+    if (available < length - 1) {
+        // Cut short at the end, unless what there is of it already breaks it.
+        for (std::size_t i = 1; i <= available && i < 3; ++i)
+            if (!Continues(static_cast<unsigned char>(Bytes[i])))
+                return {TSequence::Invalid};
+        return {TSequence::Cut};
+    }
+    if (!WellFormed(Bytes.substr(0, length)))
+        return {TSequence::Invalid};
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(Bytes[i]) & 0x3F);
+    return {TSequence::Character, code, length};
+}
+
+// UTF-8 whose ill-formed sequences each become one U+FFFD a byte, the first byte of a sequence
+// standing for it; a sequence cut short at the end is left out, and so is a byte-order mark at
+// the start.
+String DecodedUtf8(std::string_view Bytes) {
+    if (Bytes.starts_with("\xEF\xBB\xBF"))
+        Bytes.remove_prefix(3);
+    String text;
+    text.reserve(Bytes.size());
+    while (!Bytes.empty()) {
+        const TSequence sequence = NextSequence(Bytes);
+        if (sequence.Kind == TSequence::Cut)
+            break;
+        AppendUtf8(text,
+                   sequence.Kind == TSequence::Invalid ? ReplacementCharacter : sequence.Code);
+        Bytes.remove_prefix(sequence.Length);
+    }
+    return text;
+}
+
+bool IsHighSurrogate(char32_t Unit) {
+    return Unit >= 0xD800 && Unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t Unit) {
+    return Unit >= 0xDC00 && Unit <= 0xDFFF;
+}
+
+// UTF-16 of the byte order Encoding; a surrogate without its other half becomes a question mark, a
+// byte-order mark at the start is left out, and so is a last odd byte.
+String DecodedUtf16(std::string_view Bytes, TTextEncoding Encoding) {
+    const std::size_t units = Bytes.size() / 2;
+    const int high = Encoding == TTextEncoding::Utf16Be ? 0 : 1;
+    auto unit = [&](std::size_t Index) -> char32_t {
+        return static_cast<char32_t>(static_cast<unsigned char>(Bytes[2 * Index + high]) << 8 |
+                                     static_cast<unsigned char>(Bytes[2 * Index + 1 - high]));
+    };
+    String text;
+    text.reserve(Bytes.size());
+    for (std::size_t i = units > 0 && unit(0) == ByteOrderMark ? 1 : 0; i < units; ++i) {
+        const char32_t first = unit(i);
+        if (IsHighSurrogate(first) && i + 1 < units && IsLowSurrogate(unit(i + 1))) {
+            AppendUtf8(text, 0x10000 + ((first - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else if (IsHighSurrogate(first) || IsLowSurrogate(first)) {
+            text += "?";
+        } else {
+            AppendUtf8(text, first);
+        }
+    }
+    return text;
+}
+
+// Bytes in UTF-8 or UTF-16, what cannot be decoded shown as U+FFFD.
 String Decoded(std::string_view Bytes, TTextEncoding Encoding) {
-    QStringDecoder decoder(Encoding == TTextEncoding::Utf8      ? QStringConverter::Utf8
-                           : Encoding == TTextEncoding::Utf16Le ? QStringConverter::Utf16LE
-                                                                : QStringConverter::Utf16BE);
-    const QString text =
-        decoder(QByteArrayView(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
-    return text.toUtf8().toStdString();
+    return Encoding == TTextEncoding::Utf8 ? DecodedUtf8(Bytes) : DecodedUtf16(Bytes, Encoding);
 }
 
 String Latin1ToUtf8(std::string_view Bytes) {
-    return QString::fromLatin1(Bytes.data(), static_cast<qsizetype>(Bytes.size()))
-        .toUtf8()
-        .toStdString();
+    String text;
+    text.reserve(2 * Bytes.size());
+    for (const char c : Bytes)
+        AppendUtf8(text, static_cast<unsigned char>(c));
+    return text;
 }
 
 // The bytes of an 8-bit text: UTF-8 when valid, else Latin-1.
