@@ -4,7 +4,6 @@
 #include "Accessibility.h"
 #include "EndRequests.h"
 #include "FontLoading.h"
-#include "MessageBox.h"
 #include "NeedDisplay.h"
 #include "WindowClass.h"
 #include "XpmImage.h"
@@ -47,10 +46,6 @@ void KeepTheSessionBusFromLaunching() {
 }
 
 } // namespace
-
-TApplication* Application = new TApplication(nullptr);
-
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TApplication::Initialize() {
     if (!QCoreApplication::instance()) {
@@ -98,21 +93,4 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     QCoreApplication::quit();
-}
-
-void TApplication::HandleException(const std::exception& E) {
-    ShowException(E);
-}
-
-void TApplication::ShowException(const std::exception& E) {
-    String message = E.what();
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        message += '.';
-    ShowMessageBox(TMessageIcon::Stop, message);
-}
-
-String TApplication::StoredLayout(const String& ClassName) {
-    if (std::optional<String> layout = FindResource(ClassName))
-        return *layout;
-    throw EResNotFound("Resource " + ClassName + " not found");
 }

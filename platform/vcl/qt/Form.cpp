@@ -7,8 +7,6 @@
 #include <QCloseEvent>
 #include <QWidget>
 
-#include <algorithm>
-
 // The top-level widget; a request to close it goes to the form.
 class TForm::TWindow : public QWidget {
 public:
@@ -29,24 +27,11 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
 
 TForm::~TForm() = default;
 
-int TForm::ClientWidth() const {
-    return std::max(0, Width() - 2 * FrameWidth);
-}
-
-int TForm::ClientHeight() const {
-    return std::max(0, Height() - 2 * FrameWidth - CaptionHeight);
-}
-
 void TForm::Show() {
     MarkProgramWindow(Widget());
     SetVisible(true);
     Widget()->raise();
     Widget()->activateWindow();
-}
-
-void TForm::Close() {
-    if (CloseRequested())
-        SetVisible(false);
 }
 
 void TForm::LoadLayout(const TPublishedInfo& Info, const String& Layout) {
@@ -91,21 +76,4 @@ void TForm::TabOrderChanged() {
         child->AppendTabWidgets(chain);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
-}
-
-bool TForm::CloseRequested() {
-    TCloseAction action = caHide;
-    if (OnClose) {
-        try {
-            OnClose(this, action);
-        } catch (const std::exception& E) {
-            Application->HandleException(E);
-            return false;
-        }
-    }
-    if (action == caNone)
-        return false;
-    if (Application->MainForm() == this)
-        Application->Terminate();
-    return true;
 }

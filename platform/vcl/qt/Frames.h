@@ -1,16 +1,14 @@
-// The displayed frame: the log view catches up, and controls changed during a hand-off repaint,
-// at most once a frame.
+// The displayed frame (FrameTiming.h) timed with Qt's clock.
 #pragma once
 
+#include "FrameTiming.h"
+
 #include <QElapsedTimer>
-
-#include <algorithm>
-
-inline constexpr int FrameMs = 16;
 
 // How long to wait before the next frame, the last one having begun at SinceLast (not yet started:
 // none so far, so at once).
 inline int MsUntilNextFrame(const QElapsedTimer& SinceLast) {
-    const qint64 sinceLast = SinceLast.isValid() ? SinceLast.elapsed() : FrameMs;
-    return static_cast<int>(std::max<qint64>(0, FrameMs - sinceLast));
+    if (!SinceLast.isValid())
+        return MsUntilNextFrame(std::nullopt);
+    return MsUntilNextFrame(std::chrono::milliseconds(SinceLast.elapsed()));
 }

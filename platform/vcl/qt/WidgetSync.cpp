@@ -1,84 +1,31 @@
-#include "WidgetSync.h"
-
-#include "Frames.h"
-#include "vcl/Controls.h"
+// The Qt side of the repaints at the next frame: a single-shot timer of the application object.
+#include "FrameTimer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
-// Used on the window's thread only, as every control is.
-int openScopes = 0;
-std::vector<TControl*> keptControls;
-std::vector<TControl*> framedControls;
 // A child of the application object, so that it goes with it, and the next application makes a
 // new one.
 QPointer<QTimer> frameTimer;
-QElapsedTimer sinceFrame;
 
-void Remove(std::vector<TControl*>& Controls, TControl* Control) {
-    Controls.erase(std::remove(Controls.begin(), Controls.end(), Control), Controls.end());
-}
+} // namespace
 
-void RepaintFramed() {
-    sinceFrame.start();
-    std::vector<TControl*> controls;
-    controls.swap(framedControls);
-    for (TControl* control : controls)
-        control->Widget()->update();
-}
-
-void StartFrame() {
+void CallOnceAfter(int Ms, void (*Frame)()) {
     if (!frameTimer) {
         frameTimer = new QTimer(QCoreApplication::instance());
         frameTimer->setSingleShot(true);
         frameTimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(frameTimer, &QTimer::timeout, RepaintFramed);
+        QObject::connect(frameTimer, &QTimer::timeout, Frame);
     }
     if (frameTimer->isActive())
         return;
-    frameTimer->start(MsUntilNextFrame(sinceFrame));
+    frameTimer->start(Ms);
 }
 
-} // namespace
-
-TWidgetSync::TScope::TScope() {
-    ++openScopes;
-}
-
-TWidgetSync::TScope::~TScope() {
-    if (--openScopes == 0)
-        ShowKept();
-}
-
-bool TWidgetSync::Keeping() {
-    return openScopes > 0;
-}
-
-void TWidgetSync::Keep(TControl& Control) {
-    keptControls.push_back(&Control);
-}
-
-void TWidgetSync::RepaintAtNextFrame(TControl& Control) {
-    if (std::find(framedControls.begin(), framedControls.end(), &Control) == framedControls.end())
-        framedControls.push_back(&Control);
-    StartFrame();
-}
-
-void TWidgetSync::Forget(TControl& Control) {
-    Remove(keptControls, &Control);
-    Remove(framedControls, &Control);
-}
-
-void TWidgetSync::ShowKept() {
-    std::vector<TControl*> controls;
-    controls.swap(keptControls);
-    for (TControl* control : controls)
-        control->ShowKeptChanges();
+void AskForRepaint(QWidget& Widget) {
+    Widget.update();
 }

@@ -1,5 +1,5 @@
-#include "vcl/System.h"
 #include "vcl/Classes.h"
+#include "vcl/System.h"
 
 #include <cstdio>
 #include <unistd.h>

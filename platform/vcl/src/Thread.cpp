@@ -1,16 +1,11 @@
-// TThread over std::thread, with Synchronize over Qt's event loop, and the window thread's serving
-// of hand-offs outside that loop.
+// TThread over std::thread, and the queue through which other threads hand calls to the window's
+// thread: Synchronize, Queue, and the window thread's serving of hand-offs outside its event loop.
+// How the window's thread is woken is the backend's (WindowThread.h).
 #include "ApplicationState.h"
+#include "HandOffs.h"
 #include "RunGuarded.h"
 #include "WidgetSync.h"
-
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QThread>
-#include <QTimer>
-
-#include <sys/eventfd.h>
-#include <unistd.h>
+#include "WindowThread.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -30,9 +25,9 @@ bool applicationEnding = false;
 std::condition_variable handOffQueued;
 
 // A call waiting for the window's thread. The calls travel through this queue, under the lock;
-// an eventfd that the window's thread watches only says that one is there. So every hand-off is
-// ordered by our own lock and a system call, both of which race detectors see (Qt's own queued
-// calls would hide the ordering inside an uninstrumented library).
+// the backend's wake-up only says that one is there. So every hand-off is ordered by our own lock
+// and a system call, both of which race detectors see (a window system's own queued calls would
+// hide the ordering inside an uninstrumented library).
 struct HandOff {
     const std::function<void()>* Method = nullptr;
     std::function<void()> Owned; // a queued call's own method, which nobody waits for
@@ -41,11 +36,25 @@ struct HandOff {
 };
 std::deque<std::shared_ptr<HandOff>> pendingHandOffs;
 
-bool OnWindowThread(QCoreApplication* App) {
-    return QThread::currentThread() == App->thread();
+// Sleeps until a call is queued (true) or Deadline has passed or the application is ending (false).
+bool WaitForHandOff(std::chrono::steady_clock::time_point Deadline) {
+    std::unique_lock<std::mutex> wait(handOffLock);
+    handOffQueued.wait_until(wait, Deadline,
+                             [] { return applicationEnding || !pendingHandOffs.empty(); });
+    return !applicationEnding && !pendingHandOffs.empty();
 }
 
-// Runs the oldest waiting call on the window's thread, unless the application is ending.
+void Enqueue(std::shared_ptr<HandOff> Call) {
+    {
+        std::lock_guard<std::mutex> guard(handOffLock);
+        pendingHandOffs.push_back(std::move(Call));
+    }
+    handOffQueued.notify_all();
+    WakeWindowThread();
+}
+
+} // namespace
+
 void RunNextHandOff() {
     std::shared_ptr<HandOff> handOff;
     {
@@ -70,60 +79,10 @@ void RunNextHandOff() {
     handOffDone.notify_all();
 }
 
-// Sleeps until a call is queued (true) or Deadline has passed or the application is ending (false).
-bool WaitForHandOff(std::chrono::steady_clock::time_point Deadline) {
-    std::unique_lock<std::mutex> wait(handOffLock);
-    handOffQueued.wait_until(wait, Deadline,
-                             [] { return applicationEnding || !pendingHandOffs.empty(); });
-    return !applicationEnding && !pendingHandOffs.empty();
+std::size_t QueuedHandOffs() {
+    std::lock_guard<std::mutex> guard(handOffLock);
+    return pendingHandOffs.size();
 }
-
-// The window thread's end of the wake-up: one per application object, made on the window's thread.
-class HandOffWaker {
-public:
-    explicit HandOffWaker(QCoreApplication* App)
-        : FDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-          FNotifier(FDescriptor, QSocketNotifier::Read, App) {
-        if (FDescriptor < 0)
-            throw Exception("cannot create the thread hand-off wake-up");
-        QObject::connect(&FNotifier, &QSocketNotifier::activated, [this] { Drain(); });
-    }
-    ~HandOffWaker() { close(FDescriptor); }
-
-    void Wake() {
-        const std::uint64_t one = 1;
-        (void)!write(FDescriptor, &one, sizeof one);
-    }
-
-private:
-    void Drain() {
-        std::uint64_t count = 0;
-        if (read(FDescriptor, &count, sizeof count) != sizeof count)
-            return;
-        for (; count > 0; --count)
-            RunNextHandOff();
-    }
-
-    int FDescriptor;
-    QSocketNotifier FNotifier;
-};
-
-std::unique_ptr<HandOffWaker> waker;
-QCoreApplication* wakerApplication = nullptr;
-
-// Made on the window's thread, before any thread can hand something over.
-void EnsureWaker(QCoreApplication* App) {
-    if (wakerApplication == App)
-        return;
-    waker = std::make_unique<HandOffWaker>(App);
-    wakerApplication = App;
-    QObject::connect(App, &QObject::destroyed, [] {
-        waker.reset();
-        wakerApplication = nullptr;
-    });
-}
-
-} // namespace
 
 void SetApplicationEnding() {
     SetApplicationEndingTo(true);
@@ -153,14 +112,11 @@ struct TThread::Runner {
 };
 
 TThread::TThread(bool CreateSuspended) : FRunner(std::make_unique<Runner>()) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        throw Exception("TThread needs the application object");
-    EnsureWaker(app);
+    PrepareHandOffs();
     if (CreateSuspended)
         return;
     // Posted, not started here: the derived object is not yet built while this constructor runs.
-    QTimer::singleShot(0, app, [this] { Start(); });
+    PostToWindowThread([this] { Start(); });
 }
 
 TThread::~TThread() {
@@ -188,26 +144,20 @@ void TThread::Start() {
 }
 
 bool TThread::Synchronize(const std::function<void()>& Method) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || ApplicationEnding())
+    if (!HasWindowThread() || ApplicationEnding())
         return false;
-    if (OnWindowThread(app)) {
+    if (OnWindowThread()) {
         RunGuarded(Method);
         return true;
     }
-    if (wakerApplication != app)
-        return false; // no thread of ours was made for this application object
+    if (!HandOffsPrepared())
+        return false; // no thread of ours was made for this window system
     // The method is lent to the window's thread for the length of the wait. The wait ends early
     // only when the application is ending before the call has begun; a call that has begun is
     // always waited for, so the method's captures are never used after the caller has gone on.
     auto handOff = std::make_shared<HandOff>();
     handOff->Method = &Method;
-    {
-        std::lock_guard<std::mutex> guard(handOffLock);
-        pendingHandOffs.push_back(handOff);
-    }
-    handOffQueued.notify_all();
-    waker->Wake();
+    Enqueue(handOff);
     std::unique_lock<std::mutex> wait(handOffLock);
     handOffDone.wait(wait,
                      [&] { return handOff->Done || (applicationEnding && !handOff->Started); });
@@ -215,26 +165,19 @@ bool TThread::Synchronize(const std::function<void()>& Method) {
 }
 
 void TThread::Queue(std::function<void()> Method) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || ApplicationEnding() || wakerApplication != app)
+    if (!HasWindowThread() || ApplicationEnding() || !HandOffsPrepared())
         return;
     auto handOff = std::make_shared<HandOff>();
     handOff->Owned = std::move(Method);
     handOff->Method = &handOff->Owned;
-    {
-        std::lock_guard<std::mutex> guard(handOffLock);
-        pendingHandOffs.push_back(handOff);
-    }
-    handOffQueued.notify_all();
-    waker->Wake();
+    Enqueue(std::move(handOff));
 }
 
-// The calls it runs leave the queue, so the eventfd's count may then exceed what is queued; the
-// event loop's side finds the queue empty for the rest.
+// The calls it runs leave the queue, so the backend's wake-ups may then outnumber what is queued;
+// the event loop's side finds the queue empty for the rest.
 bool TThread::ServeHandOffsUntil(const std::function<bool()>& Done,
                                  std::chrono::milliseconds Bound) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || !OnWindowThread(app))
+    if (!OnWindowThread())
         return false;
     const auto deadline = std::chrono::steady_clock::now() + Bound;
     bool done = Done();

@@ -1,8 +1,6 @@
 // How exceptions that leave event handlers reach the operator.
 #include "ApplicationState.h"
-
-#include <QCoreApplication>
-#include <QTimer>
+#include "WindowThread.h"
 
 #include <cstdio>
 
@@ -28,11 +26,9 @@ void ShowHandlerException(const std::exception& E) {
 }
 
 void QueueHandlerException(const std::exception& E) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
+    if (!HasWindowThread()) {
         ShowHandlerException(E);
         return;
     }
-    QTimer::singleShot(0, app,
-                       [Message = String(E.what())] { ShowHandlerException(Exception(Message)); });
+    PostToWindowThread([Message = String(E.what())] { ShowHandlerException(Exception(Message)); });
 }
