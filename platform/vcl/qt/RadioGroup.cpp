@@ -1,42 +1,12 @@
-#include "vcl/ExtCtrls.h"
+// The radio group on Qt: a QGroupBox with a QRadioButton per item in an exclusive QButtonGroup.
+#include "RadioCells.h"
+#include "RadioItems.h"
 #include "vcl/QtBridge.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QRadioButton>
-
-#include <algorithm>
-
-// The items, which rebuild the group's buttons whenever they change.
-class TRadioGroup::TRadioItems : public TStringList {
-public:
-    explicit TRadioItems(TRadioGroup& Group) : FGroup(Group) {}
-
-    void Add(const String& S) override {
-        TStringList::Add(S);
-        FGroup.UpdateButtons();
-    }
-
-    void Clear() override {
-        TStringList::Clear();
-        FGroup.UpdateButtons();
-    }
-
-    void CheckItemIndex(int Index) const {
-        if (Index < -1 || Index >= Count())
-            RaiseIndexError(Index);
-    }
-
-protected:
-    void Assign(std::vector<String> Lines) override {
-        TStringList::Assign(std::move(Lines));
-        FGroup.UpdateButtons();
-    }
-
-private:
-    TRadioGroup& FGroup;
-};
 
 TRadioGroup::TRadioGroup(TComponent* AOwner)
     : TWinControl(AOwner), FItems(std::make_unique<TRadioItems>(*this)) {
@@ -46,10 +16,6 @@ TRadioGroup::TRadioGroup(TComponent* AOwner)
 }
 
 TRadioGroup::~TRadioGroup() = default;
-
-TStrings* TRadioGroup::Items() const {
-    return FItems.get();
-}
 
 int TRadioGroup::ItemIndex() const {
     return FGroup->checkedId();
@@ -68,11 +34,6 @@ void TRadioGroup::SetItemIndex(int Value) {
     }
 }
 
-void TRadioGroup::SetColumns(int Value) {
-    FColumns = Value < 1 ? 1 : Value;
-    ArrangeButtons();
-}
-
 void TRadioGroup::AppendTabWidgets(std::vector<QWidget*>& Widgets) const {
     Widgets.push_back(Widget());
     for (QAbstractButton* button : FGroup->buttons())
@@ -81,16 +42,6 @@ void TRadioGroup::AppendTabWidgets(std::vector<QWidget*>& Widgets) const {
 
 void TRadioGroup::CaptionChanged() {
     static_cast<QGroupBox*>(Widget())->setTitle(ToQString(ShownCaption()));
-}
-
-void TRadioGroup::BoundsChanged() {
-    TWinControl::BoundsChanged();
-    ArrangeButtons();
-}
-
-void TRadioGroup::FontChanged() {
-    TWinControl::FontChanged();
-    ArrangeButtons();
 }
 
 // One button per item; the selection stays on its index while that index still exists.
@@ -111,20 +62,11 @@ void TRadioGroup::UpdateButtons() {
     TabOrderChanged();
 }
 
-// The buttons share the area below the caption line in equal cells, filled column by column:
-// 8 pixels in from the left and 2 from the right, 5 free below the cells.
 void TRadioGroup::ArrangeButtons() {
-    const QList<QAbstractButton*> buttons = FGroup->buttons();
-    if (buttons.isEmpty())
-        return;
-    const int count = static_cast<int>(buttons.size());
-    const int rows = (count + FColumns - 1) / FColumns;
+    const int count = static_cast<int>(FGroup->buttons().size());
     const int captionHeight = QFontMetrics(ToQFont(*Font())).height();
-    const int freeHeight = std::max(0, Height() - captionHeight - 5);
-    const int cellWidth = (Width() - 10) / FColumns;
-    const int cellHeight = freeHeight / rows;
-    const int top = captionHeight + 1 + (freeHeight % rows) / 2;
-    for (int i = 0; i < count; ++i)
-        FGroup->button(i)->setGeometry(8 + (i / rows) * cellWidth, top + (i % rows) * cellHeight,
-                                       cellWidth, cellHeight);
+    for (int i = 0; i < count; ++i) {
+        const TRect cell = RadioButtonCell(i, count, FColumns, Width(), Height(), captionHeight);
+        FGroup->button(i)->setGeometry(cell.Left, cell.Top, cell.Width(), cell.Height());
+    }
 }

@@ -1,7 +1,4 @@
-// How much of a caption a control hands its widget. Qt lays out and measures a widget's whole text
-// for its size hint, its hit test and every paint, so a control gives its widget only the leading
-// part of its caption that can show at the control's width; a caption of a megabyte then costs a
-// click or a paint what a caption of a line does.
+// The shown part of a caption (CaptionFit.h), measured with Qt's metrics of the widget's font.
 #pragma once
 
 #include "vcl/System.h"
@@ -10,8 +7,4 @@
 
 class QFontMetricsF;
 
-// The length in bytes of the part of Caption (UTF-8, one line) that a control Width pixels wide
-// shows in the font of Metrics: the whole caption when it is short; otherwise a prefix that ends
-// where a character starts and holds a run at least Width pixels wide, then a few characters more,
-// so that the glyphs at the control's edge are shaped as they are in the whole caption.
 std::size_t ShownCaptionLength(const String& Caption, const QFontMetricsF& Metrics, int Width);
