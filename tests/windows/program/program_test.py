@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""ba-console.exe itself under wine, started in a folder of its own with its start-up files, its
+COM port a pseudo-terminal of the test's own: the window shows, the acceptor's power-up reports
+are answered, the journal keeps the session, and the start-up files' faults give the boxes and
+exit codes that the Linux build gives.
+
+    program_test.py --list      the cases' names, one a line (CMake adds a test for each)
+    program_test.py CASE        runs one case; exit code 0 when it passes
+
+Paths come from the environment: BA_CONSOLE_EXE, BA_WATCH_EXE, BA_PORT_ROUND_TRIP_EXE and
+BA_SCREENSHOTS (where the screenshot goes). Each case uses a COM port of its own, so that cases
+run in parallel in one wine prefix.
+"""
+
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from wine_program import PtyPort, TestFailure, WatchedProgram, box, missing_port  # noqa: E402
+
+WINDOW_TITLE = "Vadrel Protocol"
+START_BOUND = 60  # seconds: a first start of a program in a busy prefix on two cores
+ANSWER_BOUND = 5
+BILL_VALUES = "\r\n".join(["1", "2", "5", "10", "20", "25", "50", "100", "200", "500", "1000",
+                           "2000", "5000", "10000", "20000", "50000"]) + "\r\n"
+
+
+def comm_ini(port, *more):
+    return ("[COMM]\r\nPort=" + port + "\r\nMode=9600,n,8,1\r\n" +
+            "".join(line + "\r\n" for line in more)).encode("latin-1")
+
+
+def check(condition, what):
+    if not condition:
+        raise TestFailure(what)
+
+
+def start_console(folder):
+    return WatchedProgram(os.environ["BA_WATCH_EXE"], os.environ["BA_CONSOLE_EXE"], folder)
+
+
+def write_files(folder, files):
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def screenshot(name):
+    """The whole screen of the private display, as it is now, into BA_SCREENSHOTS."""
+    folder = os.environ["BA_SCREENSHOTS"]
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run(["import", "-window", "root", os.path.join(folder, name)], check=True,
+                   timeout=60)
+
+
+def close_and_expect_exit(console, code):
+    console.close_window()
+    exit_code = console.expect("exit", START_BOUND)
+    check(exit_code == str(code), f"exit code {exit_code}, expected {code}")
+
+
+def expect_answer(port, report):
+    port.write(bytes([report]))
+    answer = port.read(1, ANSWER_BOUND)
+    check(answer == b"\x02", f"0x{report:02X} answered with {answer!r}, expected 0x02")
+
+
+# What the rest of the harness stands on: wine carries bytes both ways between a Windows
+# program's COM port and the pseudo-terminal behind it.
+def wine_carries_bytes_both_ways_over_a_pty(folder):
+    port = PtyPort("com2")
+    try:
+        program = subprocess.Popen(["wine", os.environ["BA_PORT_ROUND_TRIP_EXE"], "\\\\.\\COM2"],
+                                   cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        sent = port.read(1, START_BOUND)
+        check(sent == b"\x80", f"the program's byte arrived as {sent!r}")
+        port.write(b"\x02")
+        output, _ = program.communicate(timeout=START_BOUND)
+        check(program.returncode == 0, f"the program read {output!r} (exit {program.returncode})")
+    finally:
+        port.close()
+
+
+# The console opens the COM port that comm.ini names, shows its window, answers the power-up
+# reports, keeps the session in the journal that comm.ini asks for, and ends with 0 on close.
+def the_console_answers_the_power_up_and_keeps_its_journal(folder):
+    port = PtyPort("com3")
+    write_files(folder, {"comm.ini": comm_ini("COM3", "Journal=journal.db"),
+                         "BILLVALUE.TXT": BILL_VALUES})
+    console = start_console(folder)
+    try:
+        title = console.expect("window", START_BOUND)
+        check(title == WINDOW_TITLE, f"the window is titled {title!r}")
+        expect_answer(port, 0x80)
+        expect_answer(port, 0x8F)
+        screenshot("windows-wine.png")
+        close_and_expect_exit(console, 0)
+    finally:
+        console.end()
+        port.close()
+    with sqlite3.connect(os.path.join(folder, "journal.db")) as journal:
+        sessions = journal.execute("SELECT port, settings, ended_us FROM session").fetchall()
+        check(len(sessions) == 1, f"sessions {sessions}")
+        port_name, settings, ended = sessions[0]
+        check((port_name, settings) == ("COM3", "9600,n,8,1"), f"session {sessions[0]}")
+        check(ended is not None, "the session has no end")
+        received = b"".join(row[0] for row in journal.execute(
+            "SELECT bytes FROM entry WHERE kind = 'batch' ORDER BY seq"))
+        check(received == b"\x80\x8f", f"the journal received {received!r}")
+
+
+# A start-up case: the files in the folder; its COM port, a pseudo-terminal ("pty"), no device at
+# that name ("none") or none named; the box shown (its text's first line, as on Linux); and the
+# end: the window shows and closing it ends the program with 0, or the program ends with Exit
+# before any window shows.
+STARTUP_CASES = {
+    "CommIniMissing": dict(
+        port=None, device=None, files={"BILLVALUE.TXT": BILL_VALUES},
+        box="Cannot open file comm.ini.", exit=None),
+    "CommIniOfTwoLines": dict(
+        port="com4", device="pty",
+        files={"comm.ini": b"[COMM]\r\nPort=COM4\r\n", "BILLVALUE.TXT": BILL_VALUES},
+        box="List index out of bounds (2)", exit=None),
+    "BillValuesMissing": dict(
+        port="com5", device="pty", files={"comm.ini": comm_ini("COM5")},
+        box="Cannot open file BILLVALUE.TXT.", exit=None),
+    "NulInThePortsName": dict(
+        port="com6", device="pty",
+        files={"comm.ini": comm_ini("COM6\0"), "BILLVALUE.TXT": BILL_VALUES},
+        box="Line 2 of comm.ini holds the control character 0x00.", exit=None),
+    "PortThatDoesNotExist": dict(
+        port="com7", device="none",
+        files={"comm.ini": comm_ini("COM7"), "BILLVALUE.TXT": BILL_VALUES},
+        box="The COM1 open error !", exit=1),
+}
+
+
+def startup_case(case):
+    def run(folder):
+        port = PtyPort(case["port"]) if case["device"] == "pty" else None
+        if case["device"] == "none":
+            missing_port(case["port"])
+        write_files(folder, case["files"])
+        console = start_console(folder)
+        try:
+            text = box(console.expect("box", START_BOUND))[1]
+            check(text.split("\n", 1)[0] == case["box"],
+                  f"the box says {text!r}, expected {case['box']!r}")
+            if case["exit"] is None:
+                title = console.expect("window", START_BOUND)
+                check(title == WINDOW_TITLE, f"the window is titled {title!r}")
+                close_and_expect_exit(console, 0)
+            else:
+                code = console.expect("exit", START_BOUND)
+                check(code == str(case["exit"]), f"exit code {code}, expected {case['exit']}")
+        finally:
+            console.end()
+            if port:
+                port.close()
+    return run
+
+
+CASES = {
+    "WineCarriesBytesBothWaysOverAPty": wine_carries_bytes_both_ways_over_a_pty,
+    "TheConsoleAnswersThePowerUpAndKeepsItsJournal":
+        the_console_answers_the_power_up_and_keeps_its_journal,
+    **{"Startup." + name: startup_case(case) for name, case in STARTUP_CASES.items()},
+}
+
+
+def main(argv):
+    if argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
+    if len(argv) != 2 or argv[1] not in CASES:
+        print(f"usage: {argv[0]} --list | CASE", file=sys.stderr)
+        return 2
+    with tempfile.TemporaryDirectory(prefix="ba-wine-") as folder:
+        try:
+            CASES[argv[1]](folder)
+        except TestFailure as failure:
+            print(f"{argv[1]}: {failure}", file=sys.stderr)
+            return 1
+    print(f"{argv[1]}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
