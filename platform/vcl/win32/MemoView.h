@@ -52,6 +52,8 @@ public:
     void SetSaveAs(const String& Caption, std::function<void(const String& Path)> Save);
     // Does what the context menu's entry Command does.
     void RunCommand(TCommand Command);
+    // Whether the bars and the picture are yet to catch up with a change.
+    bool CatchUpPending() const { return FCatchUpPosted; }
     // The index of the first line in sight.
     int TopLine() const { return FTop; }
     // The most characters of one line that the view lays out at its present size and font.
