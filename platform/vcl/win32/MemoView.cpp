@@ -276,6 +276,7 @@ std::wstring TMemoView::ShownText(int Index) const {
 }
 
 const TMemoView::TLaidOut& TMemoView::LaidOut(int Index) const {
+    MeasureFont(); // a new font lets go of the layouts: before this one is made
     const auto [at, added] = FLaidOut.try_emplace(Numbered(Index));
     if (added) {
         TLaidOut& line = at->second;
