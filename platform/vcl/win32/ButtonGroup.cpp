@@ -29,7 +29,11 @@ void TWinButtonGroup::Rebuild(TGroupWindow& Group, const std::vector<String>& Ca
             if (Code == BN_CLICKED)
                 Check(index);
         });
+        // A window given a parent goes on top of its siblings; the buttons go in their order,
+        // which is the order of the arrow keys.
         button->SetParentWindow(&Group);
+        SetWindowPos(button->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
         SendMessageW(button->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Group.FontHandle()),
                      FALSE);
         EnableWindow(button->Handle(), IsWindowEnabled(Group.Handle()));
