@@ -11,12 +11,15 @@
 
 #include <functional>
 #include <ostream>
+#include <thread>
 
 namespace {
 
 constexpr int MessageBoxTextId = 0xFFFF;
 
 struct TShownBox {
+    // What is done once the box is open; without it, its button is pressed at once.
+    std::function<void(HWND Box)> OnOpen;
     int Count = 0;
     String Title;
     String Text;
@@ -51,7 +54,10 @@ LRESULT CALLBACK OnMessageReturned(int Code, WPARAM W, LPARAM L) {
         shownBox.Title = TextOf(sent->hwnd);
         shownBox.Text = TextOf(GetDlgItem(sent->hwnd, MessageBoxTextId));
         EnumChildWindows(sent->hwnd, FindIcon, reinterpret_cast<LPARAM>(&shownBox.HasIcon));
-        PostMessageW(sent->hwnd, WM_COMMAND, IDOK, 0);
+        if (shownBox.OnOpen)
+            shownBox.OnOpen(sent->hwnd);
+        else
+            PostMessageW(sent->hwnd, WM_COMMAND, IDOK, 0);
     }
     return CallNextHookEx(boxHook, Code, W, L);
 }
@@ -67,8 +73,10 @@ void PrintTo(const TBoxCase& Case, std::ostream* Out) {
     *Out << Case.Name;
 }
 
-class MessageBoxTest : public testing::TestWithParam<TBoxCase> {
+class MessageBoxTest : public testing::Test {
 protected:
+    TApplicationStateGuard applicationState;
+
     MessageBoxTest() {
         UseApplication();
         shownBox = {};
@@ -82,7 +90,9 @@ protected:
     }
 };
 
-TEST_P(MessageBoxTest, ShowsTheTextUnderTheApplicationsTitle) {
+class MessageBoxTextTest : public MessageBoxTest, public testing::WithParamInterface<TBoxCase> {};
+
+TEST_P(MessageBoxTextTest, ShowsTheTextUnderTheApplicationsTitle) {
     ASSERT_NE(boxHook, nullptr);
     GetParam().Show();
     EXPECT_EQ(shownBox.Count, 1);
@@ -92,7 +102,7 @@ TEST_P(MessageBoxTest, ShowsTheTextUnderTheApplicationsTitle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Boxes, MessageBoxTest,
+    Boxes, MessageBoxTextTest,
     testing::Values(TBoxCase{"AnExceptionGetsAPeriodAndTheStopIcon",
                              [] { Application->ShowException(Exception("Port lost")); },
                              "Port lost.", true},
@@ -105,5 +115,40 @@ INSTANTIATE_TEST_SUITE_P(
                              [] { ShowMessage("comm.ini: line 2", "Name the port, as COM1."); },
                              "comm.ini: line 2\n\nName the port, as COM1.", false}),
     [](const testing::TestParamInfo<TBoxCase>& Info) { return String(Info.param.Name); });
+
+// The box waits in a loop of its own; a thread's Synchronize reaches the window's thread there
+// too, so a box shown from one hand-off does not hold up the next. The synchronized call presses
+// the box's button; should it never run, a bounded wait presses it instead.
+TEST_F(MessageBoxTest, AHandOffIsServedWhileABoxIsOpen) {
+    ASSERT_NE(boxHook, nullptr);
+    const DWORD windowThread = GetCurrentThreadId();
+    DWORD servedOn = 0;
+    HANDLE served = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread handingOver;
+    shownBox.OnOpen = [&](HWND Box) {
+        handingOver = std::thread([&, Box] {
+            TThread::Synchronize([&] {
+                servedOn = GetCurrentThreadId();
+                SetEvent(served);
+                PostMessageW(Box, WM_COMMAND, IDOK, 0);
+            });
+        });
+    };
+    std::thread watchdog([&] {
+        if (WaitForSingleObject(served, 5000) != WAIT_OBJECT_0)
+            PostMessageW(FindWindowW(L"#32770", nullptr), WM_COMMAND, IDOK, 0);
+    });
+    ShowMessage("Waiting for the acceptor");
+    watchdog.join();
+    const bool wasServed = WaitForSingleObject(served, 0) == WAIT_OBJECT_0;
+    if (handingOver.joinable()) {
+        if (!wasServed)
+            SetApplicationEnding(); // releases the waiting Synchronize
+        handingOver.join();
+    }
+    CloseHandle(served);
+    EXPECT_TRUE(wasServed);
+    EXPECT_EQ(servedOn, windowThread);
+}
 
 } // namespace
