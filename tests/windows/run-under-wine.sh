@@ -96,18 +96,24 @@ make_panel_references() {
     cmake --build "$host" --target ba-panel-references >/dev/null
     local folder=$build/panel-references
     rm -rf "$folder"
-    QT_QPA_PLATFORM=offscreen QT_NO_GLIB=1 "$host/bin/ba-panel-references" "$folder"
+    QT_QPA_PLATFORM=offscreen QT_NO_GLIB=1 "$host/bin/ba-panel-references" "$folder" \
+        >"$build/panel-references.log" 2>&1 ||
+        { cat "$build/panel-references.log" >&2; exit 1; }
     BA_PANEL_REFERENCES=$(winepath -w "$folder" 2>/dev/null)
     export BA_PANEL_REFERENCES
 }
 
 start=$SECONDS
 start_display
+if [[ -e $WINEPREFIX && ! -f $WINEPREFIX/system.reg ]]; then
+    echo "run-under-wine: $WINEPREFIX is no wine prefix; it is left alone" >&2
+    exit 1
+fi
 rm -rf "$WINEPREFIX"
-mkdir -p "$(dirname "$WINEPREFIX")" "$build/screenshots"
+mkdir -p "$WINEPREFIX" "$build/screenshots"
 # A persistent wineserver for the whole run, so that wine's services, started by the boot, are
 # not started again (and left holding a test's output) by each test. Their output goes to a log.
-wineserver -p >"$build/wine-services.log" 2>&1
+wineserver -p >"$build/wine-services.log" 2>&1 </dev/null
 wineboot -i >>"$build/wine-services.log" 2>&1 </dev/null
 echo "run-under-wine: prefix $WINEPREFIX booted on display $DISPLAY in $((SECONDS - start)) s"
 link_com1
