@@ -49,11 +49,19 @@ def write_files(folder, files):
 
 
 def screenshot(name):
-    """The whole screen of the private display, as it is now, into BA_SCREENSHOTS."""
+    """The whole screen of the private display into BA_SCREENSHOTS, once it has settled: the
+    log catches up at most once a frame, so the picture is taken until two in a row match."""
     folder = os.environ["BA_SCREENSHOTS"]
     os.makedirs(folder, exist_ok=True)
-    subprocess.run(["import", "-window", "root", os.path.join(folder, name)], check=True,
-                   timeout=60)
+    path = os.path.join(folder, name)
+    taken = None
+    for _ in range(20):
+        previous = taken
+        subprocess.run(["import", "-window", "root", path], check=True, timeout=60)
+        with open(path, "rb") as picture:
+            taken = picture.read()
+        if taken == previous:
+            break
 
 
 def close_and_expect_exit(console, code):

@@ -10,6 +10,9 @@
 // A newline, a tab or a backslash in a title or a text is written as \n, \t or \\.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <set>
 #include <string>
@@ -162,6 +165,7 @@ int main() {
         std::fputs("usage: watch-program COMMAND...\n", stderr);
         return 2;
     }
+    _setmode(_fileno(stdout), _O_BINARY); // lines end in \n alone, as on Linux
     Watch.MainThread = GetCurrentThreadId();
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // the thread's queue, for ReadInput
