@@ -22,6 +22,7 @@ int ErrnoFor(unsigned long WindowsError) {
         return EBADF;
     case ERROR_INVALID_PARAMETER:
     case ERROR_INVALID_DATA:
+    case ERROR_INSUFFICIENT_BUFFER:
         return EINVAL;
     case ERROR_NOT_SUPPORTED:
     case ERROR_INVALID_FUNCTION:
@@ -29,6 +30,7 @@ int ErrnoFor(unsigned long WindowsError) {
     case ERROR_OPERATION_ABORTED:
         return ECANCELED;
     case ERROR_TIMEOUT:
+    case ERROR_SEM_TIMEOUT:
     case WAIT_TIMEOUT:
         return ETIMEDOUT;
     case ERROR_NOT_ENOUGH_MEMORY:
