@@ -1,4 +1,4 @@
-// Win32-shaped serial port calls over POSIX termios.
+// Win32-shaped serial port calls over POSIX termios (over kernel32 on Windows: see "Windows").
 //
 // This is the one public header of the serial layer. It offers the part of the Win32
 // communications API that the console's link uses, with the same names, records and results,
@@ -38,6 +38,23 @@
 // on that handle; CloseHandle returns only once no other call is still using the descriptor. A
 // call keeps the descriptor it began with until it returns: a device reopened meanwhile serves
 // the calls that begin after it, and the lost one is closed once no call uses it any more.
+//
+// Windows: the same declarations are implemented over kernel32 (platform/comm/win32), so the link
+// runs unchanged; what differs is what Windows itself does. "COMn" is opened as "\\.\COMn" (so
+// COM10 and up open too), any other name as Windows takes it; a port that another program holds
+// fails with EBUSY (Windows says "access denied"), a file that is no serial port with ENOTTY. The
+// device is opened for overlapped I/O, so a wait or read on one thread never holds up a write,
+// SetCommMask, PurgeComm or CloseHandle on another; SetCommMask, the aborts and CloseHandle end
+// the blocked calls by cancelling their operation (ECANCELED). The timeouts are handed to the
+// driver, which applies them as Windows does: the write timeout counts from the start of the
+// write, a read with MAXDWORD interval and zero totals never waits. SetCommState, BuildCommDCBA
+// and QueryDosDeviceA are Windows' own: the driver decides which DCB it takes (no ENOTSUP), the
+// strings are read by kernel32's rules, and a COM port's device is a Windows device name such as
+// "\Device\Serial0". ClearCommError reports the driver's line errors. A wait that the driver
+// ends with none of the mask's events (or aborted, though no call of this layer ended it) is not
+// reported: it is waited again after a pause of 1 ms growing to 20 ms. The device counts as lost
+// when a call fails with a device error (ERROR_DEVICE_NOT_CONNECTED, ERROR_BAD_COMMAND,
+// ERROR_GEN_FAILURE, "access denied" on an open port...) and is reopened as on Linux.
 #pragma once
 
 #include <cstdint>
