@@ -7,6 +7,7 @@ a null-modem cable. COMMAND finds the names in BA_NULL_MODEM ("COM10 COM11"). Th
 removed when COMMAND ends, and its exit code is this program's."""
 import os
 import selectors
+import signal
 import subprocess
 import sys
 import threading
@@ -52,6 +53,8 @@ def shuttle(masters, stop_read):
 
 
 def main():
+    # A run that is stopped still removes its links (finally below).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     pairs = [os.openpty() for _ in range(2)]
     masters = [master for master, _ in pairs]
     for _, slave in pairs:
