@@ -9,7 +9,7 @@
 # print nothing of its own. A private Xvfb on a free display is its screen; COM1 is linked to a
 # pseudo-terminal held here (its master read by nobody) for the tests that need a port to
 # exist. The Linux build's pictures of the digit panels, made first, are named to the graphics
-# tests by BA_PANEL_REFERENCES. The X server, the pseudo-terminal and the wineserver are stopped
+# tests by BA_PANEL_REFERENCES, its ba-journal to the program's tests by BA_JOURNAL. The X server, the pseudo-terminal and the wineserver are stopped
 # on the way out, whatever the outcome. Screenshots go to BUILD/screenshots.
 set -euo pipefail
 
@@ -91,9 +91,11 @@ EOF
     [[ $linked == linked ]] || { echo "run-under-wine: COM1 could not be linked" >&2; exit 1; }
 }
 
-# The Linux build's pictures of the panels, for the graphics tests.
-make_panel_references() {
-    cmake --build "$host" --target ba-panel-references >/dev/null
+# The Linux build's pictures of the panels, for the graphics tests; its ba-journal, with which
+# the program's tests read the journal that the Windows build wrote.
+use_host_build() {
+    cmake --build "$host" --target ba-panel-references ba-journal >/dev/null
+    export BA_JOURNAL=$host/bin/ba-journal
     local folder=$build/panel-references
     rm -rf "$folder"
     QT_QPA_PLATFORM=offscreen QT_NO_GLIB=1 "$host/bin/ba-panel-references" "$folder" \
@@ -117,7 +119,7 @@ wineserver -p >"$build/wine-services.log" 2>&1 </dev/null
 wineboot -i >>"$build/wine-services.log" 2>&1 </dev/null
 echo "run-under-wine: prefix $WINEPREFIX booted on display $DISPLAY in $((SECONDS - start)) s"
 link_com1
-make_panel_references
+use_host_build
 
 status=0
 ctest --test-dir "$build" -L wine --output-on-failure -j2 --timeout 300 "$@" || status=$?

@@ -7,8 +7,8 @@ exit codes that the Linux build gives.
     program_test.py --list      the cases' names, one a line (CMake adds a test for each)
     program_test.py CASE        runs one case; exit code 0 when it passes
 
-Paths come from the environment: BA_CONSOLE_EXE, BA_WATCH_EXE, BA_PORT_ROUND_TRIP_EXE and
-BA_SCREENSHOTS (where the screenshot goes). Each case uses a COM port of its own, so that cases
+Paths come from the environment: BA_CONSOLE_EXE, BA_WATCH_EXE, BA_PORT_ROUND_TRIP_EXE,
+BA_SCREENSHOTS (where the screenshot goes) and BA_JOURNAL (the Linux build's ba-journal). Each case uses a COM port of its own, so that cases
 run in parallel in one wine prefix.
 """
 
@@ -109,15 +109,66 @@ def the_console_answers_the_power_up_and_keeps_its_journal(folder):
     finally:
         console.end()
         port.close()
+    sessions = journal_rows(folder, "SELECT port, settings, ended_us FROM session")
+    check(len(sessions) == 1, f"sessions {sessions}")
+    port_name, settings, ended = sessions[0]
+    check((port_name, settings) == ("COM3", "9600,n,8,1"), f"session {sessions[0]}")
+    check(ended is not None, "the session has no end")
+    received = b"".join(row[0] for row in journal_rows(
+        folder, "SELECT bytes FROM entry WHERE kind = 'batch' ORDER BY seq"))
+    check(received == b"\x80\x8f", f"the journal received {received!r}")
+
+
+def journal_rows(folder, query):
     with sqlite3.connect(os.path.join(folder, "journal.db")) as journal:
-        sessions = journal.execute("SELECT port, settings, ended_us FROM session").fetchall()
-        check(len(sessions) == 1, f"sessions {sessions}")
-        port_name, settings, ended = sessions[0]
-        check((port_name, settings) == ("COM3", "9600,n,8,1"), f"session {sessions[0]}")
-        check(ended is not None, "the session has no end")
-        received = b"".join(row[0] for row in journal.execute(
-            "SELECT bytes FROM entry WHERE kind = 'batch' ORDER BY seq"))
-        check(received == b"\x80\x8f", f"the journal received {received!r}")
+        return journal.execute(query).fetchall()
+
+
+# A bill held in escrow and accepted by the operator: Accept sends 0x02, and the credit that the
+# acceptor's 0x10 brings is in the journal as the Linux build's ba-journal reads it.
+def an_accepted_bill_is_credited_and_journalled(folder):
+    port = PtyPort("com8")
+    write_files(folder, {"comm.ini": comm_ini("COM8", "Journal=journal.db"),
+                         "BILLVALUE.TXT": BILL_VALUES})
+    console = start_console(folder)
+    try:
+        console.expect("window", START_BOUND)
+        expect_answer(port, 0x80)
+        port.write(b"\x81\x41")  # a bill of type 2 (worth 2) waits in escrow
+        console.click("Accept")
+        console.expect("clicked", START_BOUND)
+        decision = port.read(1, ANSWER_BOUND)
+        check(decision == b"\x02", f"Accept sent {decision!r}")
+        port.write(b"\x10")  # stacked; the power-up's answer after it shows it handled
+        expect_answer(port, 0x80)
+        close_and_expect_exit(console, 0)
+    finally:
+        console.end()
+        port.close()
+    credits = subprocess.run([os.environ["BA_JOURNAL"], "credits", "journal.db"], cwd=folder,
+                             capture_output=True, text=True, check=True, timeout=60).stdout
+    rows = [line.split(",")[2:] for line in credits.splitlines()[1:]]
+    check(rows == [["1", "2", "2", "2"]], f"ba-journal credits: {credits!r}")
+
+
+# Readme shows readme.txt (as UTF-8, its lines ending in CR LF); the journal keeps what it showed.
+def readme_shows_the_file_and_the_journal_keeps_it(folder):
+    port = PtyPort("com9")
+    readme = ["ba-console under wine", "Grüße, 5 €"]
+    write_files(folder, {"comm.ini": comm_ini("COM9", "Journal=journal.db"),
+                         "BILLVALUE.TXT": BILL_VALUES, "readme.txt": "\r\n".join(readme)})
+    console = start_console(folder)
+    try:
+        console.expect("window", START_BOUND)
+        console.click("Readme")
+        console.expect("clicked", START_BOUND)
+        close_and_expect_exit(console, 0)
+    finally:
+        console.end()
+        port.close()
+    actions = journal_rows(folder, "SELECT cause, text FROM entry WHERE kind = 'action'")
+    check([(cause, text.splitlines()) for cause, text in actions] == [("Readme", readme)],
+          f"the journal's actions: {actions}")
 
 
 # A start-up case: the files in the folder; its COM port, a pseudo-terminal ("pty"), no device at
@@ -175,6 +226,8 @@ CASES = {
     "WineCarriesBytesBothWaysOverAPty": wine_carries_bytes_both_ways_over_a_pty,
     "TheConsoleAnswersThePowerUpAndKeepsItsJournal":
         the_console_answers_the_power_up_and_keeps_its_journal,
+    "AnAcceptedBillIsCreditedAndJournalled": an_accepted_bill_is_credited_and_journalled,
+    "ReadmeShowsTheFileAndTheJournalKeepsIt": readme_shows_the_file_and_the_journal_keeps_it,
     **{"Startup." + name: startup_case(case) for name, case in STARTUP_CASES.items()},
 }
 

@@ -3,23 +3,28 @@
 //   window <title>         a top-level window of the program shows (a message box excepted)
 //   box <title>\t<text>    a message box shows (its static text, id 0xFFFF); its button is then
 //                          pressed, as the operator does
+//   clicked <caption>      a "click" asked on standard input was done
 //   exit <code>            the program ended
-// A line "close" on standard input closes the program's first window as its close box does (once
-// it shows, when asked before);
-// the end of standard input ends the program, so that a test that gives up leaves nothing running.
-// A newline, a tab or a backslash in a title or a text is written as \n, \t or \\.
+// Standard input takes commands, one a line, done in turn, each once it can be:
+//   click <caption>        clicks the button of the program's first window that shows Caption,
+//                          once it is enabled
+//   close                  closes the program's first window, as its close box does
+// The end of standard input ends the program, so that a test that gives up leaves nothing
+// running. A newline, a tab or a backslash in a title or a text is written as \n, \t or \\.
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <set>
 #include <string>
 
 namespace {
 
-constexpr UINT CloseAsked = WM_APP + 1;
+constexpr UINT CommandArrived = WM_APP + 1;
 constexpr UINT InputEnded = WM_APP + 2;
 constexpr int MessageBoxTextId = 0xFFFF;
 
@@ -27,8 +32,9 @@ struct TWatch {
     DWORD ProcessId = 0;
     DWORD MainThread = 0;
     HWND FirstWindow = nullptr;
-    bool CloseWanted = false; // asked before the first window showed
     std::set<HWND> Reported;
+    std::mutex Lock;
+    std::deque<std::string> Commands; // from standard input, not yet done
 };
 
 TWatch Watch;
@@ -97,11 +103,8 @@ void Consider(HWND Window) {
         return;
     }
     Report("window " + Utf8(TextOf(Window)));
-    if (Watch.FirstWindow)
-        return;
-    Watch.FirstWindow = Window;
-    if (Watch.CloseWanted)
-        PostMessageW(Window, WM_CLOSE, 0, 0);
+    if (!Watch.FirstWindow)
+        Watch.FirstWindow = Window;
 }
 
 BOOL CALLBACK ConsiderEach(HWND Window, LPARAM) {
@@ -109,13 +112,66 @@ BOOL CALLBACK ConsiderEach(HWND Window, LPARAM) {
     return TRUE;
 }
 
-// Standard input, read on a thread of its own: each "close" and the end are posted to the main
+std::wstring Wide(const std::string& Utf8Text) {
+    std::wstring text(Utf8Text.size(), L'\0');
+    text.resize(static_cast<size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, Utf8Text.data(), static_cast<int>(Utf8Text.size()),
+                            text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+struct TButtonSearch {
+    std::wstring Caption;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindButton(HWND Child, LPARAM Search) {
+    auto& search = *reinterpret_cast<TButtonSearch*>(Search);
+    if (!IsWindowVisible(Child) || !IsWindowEnabled(Child) || TextOf(Child) != search.Caption)
+        return TRUE;
+    search.Found = Child;
+    return FALSE;
+}
+
+// Does Command if it can be done now; a button that is not there or not enabled yet waits.
+bool TryCommand(const std::string& Command) {
+    if (!Watch.FirstWindow)
+        return false;
+    if (Command == "close") {
+        PostMessageW(Watch.FirstWindow, WM_CLOSE, 0, 0);
+        return true;
+    }
+    const std::string caption = Command.substr(Command.find(' ') + 1);
+    TButtonSearch search{Wide(caption)};
+    EnumChildWindows(Watch.FirstWindow, FindButton, reinterpret_cast<LPARAM>(&search));
+    if (!search.Found)
+        return false;
+    PostMessageW(search.Found, BM_CLICK, 0,
+                 0); // not sent: a click may open a box, to be pressed here
+    Report("clicked " + caption);
+    return true;
+}
+
+void DoCommands() {
+    std::lock_guard<std::mutex> hold(Watch.Lock);
+    while (!Watch.Commands.empty() && TryCommand(Watch.Commands.front()))
+        Watch.Commands.pop_front();
+}
+
+// Standard input, read on a thread of its own: each command and the end are handed to the main
 // thread.
 DWORD WINAPI ReadInput(void*) {
-    char line[256];
-    while (std::fgets(line, sizeof line, stdin))
-        if (std::string(line).rfind("close", 0) == 0)
-            PostThreadMessageW(Watch.MainThread, CloseAsked, 0, 0);
+    char line[1024];
+    while (std::fgets(line, sizeof line, stdin)) {
+        std::string command(line);
+        while (!command.empty() && (command.back() == '\n' || command.back() == '\r'))
+            command.pop_back();
+        {
+            std::lock_guard<std::mutex> hold(Watch.Lock);
+            Watch.Commands.push_back(command);
+        }
+        PostThreadMessageW(Watch.MainThread, CommandArrived, 0, 0);
+    }
     PostThreadMessageW(Watch.MainThread, InputEnded, 0, 0);
     return 0;
 }
@@ -135,10 +191,11 @@ const wchar_t* CommandTail() {
 
 // Handles messages until the program ends, then gives its exit code. The program's windows are
 // looked at every 50 ms: wine tells another process of a window's creation but not of its
-// showing (a WinEvent hook gets EVENT_OBJECT_CREATE only).
+// showing (a WinEvent hook gets EVENT_OBJECT_CREATE only), nor of a button's enabling.
 DWORD WatchUntilEnd(HANDLE Process) {
     for (;;) {
         EnumWindows(ConsiderEach, 0);
+        DoCommands();
         if (MsgWaitForMultipleObjects(1, &Process, FALSE, 50, QS_ALLINPUT) == WAIT_OBJECT_0) {
             DWORD code = 0;
             GetExitCodeProcess(Process, &code);
@@ -146,11 +203,7 @@ DWORD WatchUntilEnd(HANDLE Process) {
         }
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == CloseAsked && Watch.FirstWindow)
-                PostMessageW(Watch.FirstWindow, WM_CLOSE, 0, 0);
-            else if (message.message == CloseAsked)
-                Watch.CloseWanted = true;
-            else if (message.message == InputEnded)
+            if (message.message == InputEnded)
                 TerminateProcess(Process, 255);
             DispatchMessageW(&message);
         }

@@ -64,7 +64,7 @@ def missing_port(name):
 
 class WatchedProgram:
     """A Windows program started in Folder through watch-program.exe, whose report lines
-    (window, box, exit) are read with a bound each."""
+    (window, box, clicked, exit) are read with a bound each."""
 
     def __init__(self, watcher, program, folder):
         self._process = subprocess.Popen(
@@ -96,9 +96,16 @@ class WatchedProgram:
             raise TestFailure(f"expected a {kind} within {bound} s, got {event}; seen {self.seen}")
         return event[1]
 
-    def close_window(self):
-        self._process.stdin.write(b"close\n")
+    def _command(self, line):
+        self._process.stdin.write(line.encode("utf-8") + b"\n")
         self._process.stdin.flush()
+
+    def click(self, caption):
+        """Clicks the button that shows Caption once it is enabled; a "clicked" report follows."""
+        self._command("click " + caption)
+
+    def close_window(self):
+        self._command("close")
 
     def end(self):
         """Ends the program if it still runs (the watcher ends it when its input ends)."""
