@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the Windows build's tests (those labelled "wine") under wine:
+# Runs the Windows build's tests under wine (every test of that build is one, labelled with its
+# area: runtime, controls, graphics, memo, comm, program):
 #
 #   tests/windows/run-under-wine.sh BUILD [HOST] [-- CTEST-ARGUMENTS...]
 #
@@ -122,6 +123,6 @@ link_com1
 use_host_build
 
 status=0
-ctest --test-dir "$build" -L wine --output-on-failure -j2 --timeout 300 "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure -j2 --timeout 300 "$@" || status=$?
 echo "run-under-wine: $((SECONDS - start)) s in all"
 exit "$status"
