@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -118,10 +119,10 @@ TEST(BitmapFiles, StoredDataIsACountedFileOrNothing) {
     good.SetPalette({clRed});
     const std::vector<std::uint8_t> file = good.SaveToBytes();
     const auto count = static_cast<std::uint32_t>(file.size());
-    std::vector<std::uint8_t> data;
-    for (int shift = 0; shift < 32; shift += 8)
-        data.push_back(static_cast<std::uint8_t>(count >> shift));
-    data.insert(data.end(), file.begin(), file.end());
+    std::vector<std::uint8_t> data(4 + file.size());
+    for (std::size_t i = 0; i < 4; ++i)
+        data[i] = static_cast<std::uint8_t>(count >> (8 * i));
+    std::copy(file.begin(), file.end(), data.begin() + 4);
     TBitmap bitmap;
     int changes = 0;
     bitmap.OnChange = [&](TObject*) { ++changes; };
