@@ -118,6 +118,10 @@ mkdir -p "$WINEPREFIX" "$build/screenshots"
 # not started again (and left holding a test's output) by each test. Their output goes to a log.
 wineserver -p >"$build/wine-services.log" 2>&1 </dev/null
 wineboot -i >>"$build/wine-services.log" 2>&1 </dev/null
+# Xvfb has no window manager: wine draws the windows' frames itself instead of waiting for one
+# (as a managed window it waits up to 2 s for a manager to withdraw it each time it hides).
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+    >>"$build/wine-services.log" 2>&1 </dev/null
 echo "run-under-wine: prefix $WINEPREFIX booted on display $DISPLAY in $((SECONDS - start)) s"
 link_com1
 use_host_build

@@ -205,9 +205,10 @@ def startup_case(case):
         write_files(folder, case["files"])
         console = start_console(folder)
         try:
-            text = box(console.expect("box", START_BOUND))[1]
+            title, text = box(console.expect("box", START_BOUND))
             check(text.split("\n", 1)[0] == case["box"],
                   f"the box says {text!r}, expected {case['box']!r}")
+            check(title == "", f"the box is titled {title!r}, not with the application's title")
             if case["exit"] is None:
                 title = console.expect("window", START_BOUND)
                 check(title == WINDOW_TITLE, f"the window is titled {title!r}")
