@@ -46,6 +46,7 @@ cleanup() {
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
+trap "exit 130" INT TERM HUP
 
 # A private X server on the first free display from :66 (or $BA_WINE_DISPLAY_FROM) on; Xvfb
 # writes the display's number to the pipe once it takes connections, and ends at once when the
