@@ -1,15 +1,15 @@
 #!/usr/bin/python3
 """ba-console.exe itself under wine, started in a folder of its own with its start-up files, its
 COM port a pseudo-terminal of the test's own: the window shows, the acceptor's power-up reports
-are answered, the journal keeps the session, and the start-up files' faults give the boxes and
-exit codes that the Linux build gives.
+are answered, an operator's Accept and Readme act, the journal keeps it all, and the start-up
+files' faults give the boxes and exit codes that the Linux build gives.
 
     program_test.py --list      the cases' names, one a line (CMake adds a test for each)
     program_test.py CASE        runs one case; exit code 0 when it passes
 
 Paths come from the environment: BA_CONSOLE_EXE, BA_WATCH_EXE, BA_PORT_ROUND_TRIP_EXE,
-BA_SCREENSHOTS (where the screenshot goes) and BA_JOURNAL (the Linux build's ba-journal). Each case uses a COM port of its own, so that cases
-run in parallel in one wine prefix.
+BA_SCREENSHOTS (where the screenshot goes) and BA_JOURNAL (the Linux build's ba-journal). Each
+case uses a COM port of its own, so that cases run in parallel in one wine prefix.
 """
 
 import os
@@ -80,15 +80,18 @@ def expect_answer(port, report):
 # program's COM port and the pseudo-terminal behind it.
 def wine_carries_bytes_both_ways_over_a_pty(folder):
     port = PtyPort("com2")
+    program = subprocess.Popen(["wine", os.environ["BA_PORT_ROUND_TRIP_EXE"], "\\\\.\\COM2"],
+                               cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     try:
-        program = subprocess.Popen(["wine", os.environ["BA_PORT_ROUND_TRIP_EXE"], "\\\\.\\COM2"],
-                                   cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         sent = port.read(1, START_BOUND)
         check(sent == b"\x80", f"the program's byte arrived as {sent!r}")
         port.write(b"\x02")
         output, _ = program.communicate(timeout=START_BOUND)
         check(program.returncode == 0, f"the program read {output!r} (exit {program.returncode})")
     finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
         port.close()
 
 
