@@ -33,7 +33,8 @@ COLORREF ToColorRef(TColor Color) {
     return static_cast<COLORREF>(ColorToRGB(Color));
 }
 
-TWinWindow::TWinWindow() : TWinWindow(TOwnClass{}, WS_CHILD | WS_CLIPSIBLINGS, 0, ParkingWindow()) {}
+TWinWindow::TWinWindow()
+    : TWinWindow(TOwnClass{}, WS_CHILD | WS_CLIPSIBLINGS, 0, ParkingWindow()) {}
 
 TWinWindow::TWinWindow(const wchar_t* ClassName, DWORD Style, DWORD ExStyle) {
     HWND handle = CreateWindowExW(ExStyle, ClassName, L"", Style | WS_CHILD, 0, 0, 0, 0,
@@ -78,8 +79,8 @@ TWinWindow* TWinWindow::FromHandle(HWND Handle) {
 // Children live here while their control has no parent: a window that is never shown.
 HWND TWinWindow::ParkingWindow() {
     RegisterOwnClass();
-    static const HWND parking = CreateWindowExW(0, OwnClassName, L"", WS_POPUP, 0, 0, 0, 0,
-                                                nullptr, nullptr, Instance(), nullptr);
+    static const HWND parking = CreateWindowExW(0, OwnClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                                nullptr, Instance(), nullptr);
     return parking;
 }
 
@@ -145,7 +146,8 @@ void TWinWindow::Invalidate() {
 }
 
 void TWinWindow::RepaintNow() {
-    RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(FHandle, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 std::optional<LRESULT> TWinWindow::HandleMessage(UINT Message, WPARAM W, LPARAM) {
@@ -213,7 +215,8 @@ LRESULT TWinWindow::Dispatch(UINT Message, WPARAM W, LPARAM L) {
 
 LRESULT CALLBACK TWinWindow::OwnWindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L) {
     if (Message == WM_NCCREATE) {
-        auto* window = static_cast<TWinWindow*>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams);
+        auto* window =
+            static_cast<TWinWindow*>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams);
         if (window)
             window->Attach(Window, false);
     }
@@ -228,8 +231,8 @@ LRESULT CALLBACK TWinWindow::OwnWindowProc(HWND Window, UINT Message, WPARAM W, 
     return window->Dispatch(Message, W, L);
 }
 
-LRESULT CALLBACK TWinWindow::SubclassProc(HWND Window, UINT Message, WPARAM W, LPARAM L,
-                                          UINT_PTR, DWORD_PTR Data) {
+LRESULT CALLBACK TWinWindow::SubclassProc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT_PTR,
+                                          DWORD_PTR Data) {
     auto* window = reinterpret_cast<TWinWindow*>(Data);
     if (Message == WM_NCDESTROY) {
         RemoveWindowSubclass(Window, SubclassProc, 1);

@@ -51,8 +51,8 @@ public:
 
     // Window procedures of the layer's class and of subclassed controls; not for other callers.
     static LRESULT CALLBACK OwnWindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
-    static LRESULT CALLBACK SubclassProc(HWND Window, UINT Message, WPARAM W, LPARAM L,
-                                         UINT_PTR Id, DWORD_PTR Data);
+    static LRESULT CALLBACK SubclassProc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id,
+                                         DWORD_PTR Data);
 
 protected:
     // A window of the layer's own class with the given styles and parent (nullptr: top-level).

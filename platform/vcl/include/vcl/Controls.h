@@ -1,8 +1,9 @@
 // Controls of the platform: the base control, windowed containers and windowless graphic controls.
 //
 // Every control is shown through one widget of the backend (a Qt widget, a Win32 window) that the
-// control owns; the header only names its type. A control's widget becomes a child of its parent's container widget, and controls
-// stack in the order in which they were given their parent (later ones above earlier ones).
+// control owns; the header only names its type. A control's widget becomes a child of its parent's
+// container widget, and controls stack in the order in which they were given their parent (later
+// ones above earlier ones).
 #pragma once
 
 #include "vcl/Classes.h"
