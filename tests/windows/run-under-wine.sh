@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under wine (every test of that build is one, labelled with its
-# area: runtime, controls, graphics, memo, comm, program):
+# area: runtime, controls, graphics, memo, comm, console, program):
 #
 #   tests/windows/run-under-wine.sh BUILD [HOST] [-- CTEST-ARGUMENTS...]
 #
