@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """ba-console.exe itself under wine, started in a folder of its own with its start-up files, its
 COM port a pseudo-terminal of the test's own: the window shows, the acceptor's power-up reports
-are answered, an operator's Accept and Readme act, the journal keeps it all, and the start-up
-files' faults give the boxes and exit codes that the Linux build gives.
+are answered, the close box and the session's end close it, an operator's Accept and Readme act,
+the journal keeps it all, and the start-up files' faults give the boxes and exit codes that the
+Linux build gives.
 
     program_test.py --list      the cases' names, one a line (CMake adds a test for each)
     program_test.py CASE        runs one case; exit code 0 when it passes
@@ -95,31 +96,50 @@ def wine_carries_bytes_both_ways_over_a_pty(folder):
         port.close()
 
 
+# The ways out of the console: its window's close box, and the session's end (a logoff), which
+# Windows tells every top-level window of the program.
+def by_close_box(console):
+    console.close_window()
+
+
+def by_session_end(console):
+    console.end_session()
+    agreed = console.expect("session", START_BOUND)
+    check(agreed == "agreed", f"the console {agreed} the session's end")
+
+
 # The console opens the COM port that comm.ini names, shows its window, answers the power-up
-# reports, keeps the session in the journal that comm.ini asks for, and ends with 0 on close.
-def the_console_answers_the_power_up_and_keeps_its_journal(folder):
-    port = PtyPort("com3")
-    write_files(folder, {"comm.ini": comm_ini("COM3", "Journal=journal.db"),
-                         "BILLVALUE.TXT": BILL_VALUES})
-    console = start_console(folder)
-    try:
-        title = console.expect("window", START_BOUND)
-        check(title == WINDOW_TITLE, f"the window is titled {title!r}")
-        expect_answer(port, 0x80)
-        expect_answer(port, 0x8F)
-        screenshot("windows-wine.png")
-        close_and_expect_exit(console, 0)
-    finally:
-        console.end()
-        port.close()
-    sessions = journal_rows(folder, "SELECT port, settings, ended_us FROM session")
-    check(len(sessions) == 1, f"sessions {sessions}")
-    port_name, settings, ended = sessions[0]
-    check((port_name, settings) == ("COM3", "9600,n,8,1"), f"session {sessions[0]}")
-    check(ended is not None, "the session has no end")
-    received = b"".join(row[0] for row in journal_rows(
-        folder, "SELECT bytes FROM entry WHERE kind = 'batch' ORDER BY seq"))
-    check(received == b"\x80\x8f", f"the journal received {received!r}")
+# reports and keeps the session in the journal that comm.ini asks for; the way out closes the
+# window and the port, ends the journal's session and the program with 0. A port from COM10 on
+# has a name that Windows opens only as \\.\COMn.
+def power_up_case(port_name, way_out, picture=None):
+    def run(folder):
+        port = PtyPort(port_name)
+        write_files(folder, {"comm.ini": comm_ini(port.name, "Journal=journal.db"),
+                             "BILLVALUE.TXT": BILL_VALUES})
+        console = start_console(folder)
+        try:
+            title = console.expect("window", START_BOUND)
+            check(title == WINDOW_TITLE, f"the window is titled {title!r}")
+            expect_answer(port, 0x80)
+            expect_answer(port, 0x8F)
+            if picture:
+                screenshot(picture)
+            way_out(console)
+            exit_code = console.expect("exit", START_BOUND)
+            check(exit_code == "0", f"exit code {exit_code}, expected 0")
+        finally:
+            console.end()
+            port.close()
+        sessions = journal_rows(folder, "SELECT port, settings, ended_us FROM session")
+        check(len(sessions) == 1, f"sessions {sessions}")
+        session_port, settings, ended = sessions[0]
+        check((session_port, settings) == (port.name, "9600,n,8,1"), f"session {sessions[0]}")
+        check(ended is not None, "the session has no end")
+        received = b"".join(row[0] for row in journal_rows(
+            folder, "SELECT bytes FROM entry WHERE kind = 'batch' ORDER BY seq"))
+        check(received == b"\x80\x8f", f"the journal received {received!r}")
+    return run
 
 
 def journal_rows(folder, query):
@@ -229,7 +249,8 @@ def startup_case(case):
 CASES = {
     "WineCarriesBytesBothWaysOverAPty": wine_carries_bytes_both_ways_over_a_pty,
     "TheConsoleAnswersThePowerUpAndKeepsItsJournal":
-        the_console_answers_the_power_up_and_keeps_its_journal,
+        power_up_case("com3", by_close_box, picture="windows-wine.png"),
+    "TheSessionsEndClosesThePortAndEndsTheJournal": power_up_case("com10", by_session_end),
     "AnAcceptedBillIsCreditedAndJournalled": an_accepted_bill_is_credited_and_journalled,
     "ReadmeShowsTheFileAndTheJournalKeepsIt": readme_shows_the_file_and_the_journal_keeps_it,
     **{"Startup." + name: startup_case(case) for name, case in STARTUP_CASES.items()},

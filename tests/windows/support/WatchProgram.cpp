@@ -4,11 +4,15 @@
 //   box <title>\t<text>    a message box shows (its static text, id 0xFFFF); its button is then
 //                          pressed, as the operator does
 //   clicked <caption>      a "click" asked on standard input was done
+//   session agreed|refused whether the program agreed to the session's end
 //   exit <code>            the program ended
 // Standard input takes commands, one a line, done in turn, each once it can be:
 //   click <caption>        clicks the button of the program's first window that shows Caption,
 //                          once it is enabled
 //   close                  closes the program's first window, as its close box does
+//   end-session            ends the session for the program, as a logoff does: every top-level
+//                          window of it, shown or not, is asked (WM_QUERYENDSESSION) and, when
+//                          all agree, told (WM_ENDSESSION)
 // The end of standard input ends the program, so that a test that gives up leaves nothing
 // running. A newline, a tab or a backslash in a title or a text is written as \n, \t or \\.
 #include <windows.h>
@@ -21,6 +25,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,12 +138,42 @@ BOOL CALLBACK FindButton(HWND Child, LPARAM Search) {
     return FALSE;
 }
 
+BOOL CALLBACK CollectProgramWindow(HWND Window, LPARAM Windows) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(Window, &process);
+    if (process == Watch.ProcessId)
+        reinterpret_cast<std::vector<HWND>*>(Windows)->push_back(Window);
+    return TRUE;
+}
+
+// Sent, as Windows sends them; a program that ends while it handles one gives no answer.
+LRESULT SendBounded(HWND Window, UINT Message, WPARAM W, LPARAM L) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(Window, Message, W, L, SMTO_ABORTIFHUNG, 5000, &answer);
+    return static_cast<LRESULT>(answer);
+}
+
+void EndSession() {
+    std::vector<HWND> windows;
+    EnumWindows(CollectProgramWindow, reinterpret_cast<LPARAM>(&windows));
+    bool agreed = true;
+    for (HWND window : windows)
+        agreed = SendBounded(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != 0 && agreed;
+    Report(std::string("session ") + (agreed ? "agreed" : "refused"));
+    for (HWND window : windows)
+        SendBounded(window, WM_ENDSESSION, agreed, ENDSESSION_LOGOFF);
+}
+
 // Does Command if it can be done now; a button that is not there or not enabled yet waits.
 bool TryCommand(const std::string& Command) {
     if (!Watch.FirstWindow)
         return false;
     if (Command == "close") {
         PostMessageW(Watch.FirstWindow, WM_CLOSE, 0, 0);
+        return true;
+    }
+    if (Command == "end-session") {
+        EndSession();
         return true;
     }
     const std::string caption = Command.substr(Command.find(' ') + 1);

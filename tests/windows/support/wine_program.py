@@ -64,7 +64,7 @@ def missing_port(name):
 
 class WatchedProgram:
     """A Windows program started in Folder through watch-program.exe, whose report lines
-    (window, box, clicked, exit) are read with a bound each."""
+    (window, box, clicked, session, exit) are read with a bound each."""
 
     def __init__(self, watcher, program, folder):
         self._process = subprocess.Popen(
@@ -106,6 +106,10 @@ class WatchedProgram:
 
     def close_window(self):
         self._command("close")
+
+    def end_session(self):
+        """Ends the session for the program, as a logoff does; a "session" report follows."""
+        self._command("end-session")
 
     def end(self):
         """Ends the program if it still runs (the watcher ends it when its input ends)."""
