@@ -1,6 +1,6 @@
 // A stretched or shrunk CopyRect gives the pixels that Qt's own drawImage gives without
 // smoothing, on a bitmap and on a widget's painter, including a copy that runs off the target.
-#include "QtBootstrap.h"
+#include "GuiTest.h"
 #include "vcl/Graphics.h"
 #include "vcl/QtBridge.h"
 
@@ -31,10 +31,9 @@ TColor SourceColor(int X, int Y) {
     return (X * 37 + 11) | ((Y * 53 + 7) << 8) | (((X * 7 + Y * 13) & 0xFF) << 16);
 }
 
-class StretchRule : public testing::TestWithParam<StretchRow> {
+// The application's life is the suite's, as in the other GUI suites of this process.
+class StretchRule : public GuiTest, public testing::WithParamInterface<StretchRow> {
 protected:
-    static void SetUpTestSuite() { EnsureOffscreenApp(); }
-
     void SetUp() override {
         const StretchRow& row = GetParam();
         Source.SetSize(row.sourceWidth + 4, row.sourceHeight + 3);
