@@ -5,5 +5,6 @@
 
 // Chooses the platform and the scaling; call before the Qt application object is made.
 void UseOffscreenPlatform();
-// Makes a Qt application that lives until the process ends, unless one exists.
+// Makes a Qt application that lives until the process ends, unless one exists. Not for a test
+// program with GuiTest suites, which make and end an application of their own per suite.
 void EnsureOffscreenApp();
