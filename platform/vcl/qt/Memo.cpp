@@ -1,37 +1,9 @@
-// The memo: its Lines read and change the lines that its view holds and shows.
-#include "LinesLoading.h"
-#include "MemoStrings.h"
+// The memo's scroll bars and colours on Qt: the view's scroll-bar policies and palette.
 #include "MemoView.h"
-#include "SaveLines.h"
 #include "vcl/QtBridge.h"
 #include "vcl/StdCtrls.h"
 
 #include <QPalette>
-
-class TMemo::TMemoStrings : public TMemoViewStrings<TMemoView> {
-public:
-    using TMemoViewStrings::TMemoViewStrings;
-};
-
-TMemo::TMemo(TComponent* AOwner)
-    : TWinControl(AOwner), FView(new TMemoView),
-      FLoading(std::make_unique<TLinesLoading>(*FView, MemoMaxFileBytes)),
-      FLines(std::make_unique<TMemoStrings>(*FView, *FLoading)) {
-    SetWidget(FView);
-    SetScrollBars(ssNone);
-    SetColor(clWindow);
-}
-
-TMemo::~TMemo() = default;
-
-TStrings* TMemo::Lines() const {
-    return FLines.get();
-}
-
-void TMemo::LoadLinesFromFile(const String& FileName,
-                              std::function<void(const String& Text)> Loaded) {
-    FLoading->Load(FileName, std::move(Loaded));
-}
 
 void TMemo::SetScrollBars(TScrollStyle Value) {
     FScrollBars = Value;
@@ -41,11 +13,6 @@ void TMemo::SetScrollBars(TScrollStyle Value) {
                                                    : Qt::ScrollBarAlwaysOff);
     FView->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     FView->SetWrapping(!horizontal);
-}
-
-void TMemo::SetSaveAsCaption(const String& Value) {
-    FSaveAsCaption = Value;
-    FView->SetSaveAs(Value, [this](const String& Path) { SaveLinesAs(*FLines, Path); });
 }
 
 void TMemo::ColorChanged() {
