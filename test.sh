@@ -2,7 +2,7 @@
 # Builds ba-console and runs every test with ctest.
 #
 #   ./test.sh                              plain build in build/
-#   ./test.sh --sanitize=address,undefined ASan + UBSan build in build-asan/
+#   ./test.sh --sanitize=address,undefined ASan + UBSan build in build-asan/ (clang, with the fuzzer)
 #   ./test.sh --sanitize=thread            TSan build in build-tsan/
 #   ./test.sh --werror ...                 warnings in the project's own code stop the build
 #   ./test.sh ... -- -L comm               extra arguments after -- go to ctest (-L: an area's label)
@@ -38,8 +38,12 @@ esac
 jobs=$(nproc)
 benchmarks=ON
 [[ -z $sanitize ]] || benchmarks=OFF # a sanitizer build runs no benchmark
+# The ASan+UBSan build is clang's, with the libFuzzer target in it: its short fuzzing run needs no
+# build of its own, and the project is compiled by both compilers.
+compiler=()
+[[ $build != build-asan ]] || compiler=(-DCMAKE_CXX_COMPILER=clang++ -DBA_FUZZ=ON)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_SANITIZE="$sanitize" \
-    -DBA_WERROR="$werror" -DBA_BENCHMARKS="$benchmarks" >/dev/null
+    -DBA_WERROR="$werror" -DBA_BENCHMARKS="$benchmarks" "${compiler[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 # A selection that matches no test is an error, not a silent success.
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" --timeout 600 "${ctest_args[@]}"

@@ -193,9 +193,11 @@ TEST_F(ReconnectTest, WhileTheDeviceIsGoneItsCallsFailAtOnceAndTheRestWork) {
     Unplug();
     std::filesystem::remove(link);
     for (const auto& [name, call, needsTheDevice] : kCallsWhileLost) {
-        const Outcome outcome = Promptly(handle, [this, &call] {
+        // clang 14 cannot capture a structured binding in a lambda; a plain reference it can.
+        const auto& Call = call;
+        const Outcome outcome = Promptly(handle, [this, &Call] {
             errno = 0;
-            const BOOL ok = call(handle);
+            const BOOL ok = Call(handle);
             return Outcome{ok, errno, {}};
         });
         if (needsTheDevice) {

@@ -40,7 +40,6 @@ using Step = std::variant<FromDevice, Operator, Wait, LineTakesBytes, DeviceLost
 const Operator Accept{Command::Accept, {}};
 const Operator Reject{Command::Reject, {}};
 const Operator Reset{Command::Reset, {}};
-const Operator Toggle{Command::Toggle, {}};
 const LineTakesBytes LineHeld{false};
 const LineTakesBytes LineFree{true};
 

@@ -29,7 +29,7 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/p
     exit 77
 fi
 
-# One build at a time: the plain suite's short run and a long run may start together.
+# One build at a time: the suite's short run and a long run may start together.
 mkdir -p "$build"
 (
     flock 9

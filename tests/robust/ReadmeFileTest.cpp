@@ -5,6 +5,7 @@
 // at once, and its memory stays bounded.
 #include "ConsoleRig.h"
 #include "Junk.h"
+#include "SanitizedBuild.h"
 
 #include <QElapsedTimer>
 
@@ -145,7 +146,7 @@ const ReadmeCase Cases[] = {
 // The sanitizers pad or shadow every block, and AddressSanitizer holds freed memory back (256 MiB
 // by default), so their builds get room for that on top: still far below what reading a 2 GiB
 // file or /dev/zero whole would take.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if BA_SANITIZED_BUILD
 constexpr std::size_t MemoryBound = std::size_t{1536} << 20;
 #else
 constexpr std::size_t MemoryBound = std::size_t{512} << 20;

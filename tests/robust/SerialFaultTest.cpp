@@ -3,6 +3,7 @@
 // long pause. The console keeps running, does not keep a processor busy, answers what it is sent
 // once the line works, and still ends at once with 0 when its window is closed.
 #include "RunningConsole.h"
+#include "SanitizedBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ class HeldLineWayOutTest : public SerialFaultTest, public testing::WithParamInte
 
 // Answering one at a time, each after its own 200 ms bound, the batch would hold the program for a
 // minute. The sanitizers slow the program's own end several times over.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if BA_SANITIZED_BUILD
 constexpr auto WayOutBound = 3s;
 #else
 constexpr auto WayOutBound = 1s;

@@ -37,6 +37,8 @@ public:
     void setSelection(int, int, int) override {}
     int cursorPosition() const override;
     void setCursorPosition(int) override {}
+    // The text interface's text(start, end) beside the widget's text(kind), which stays in sight.
+    using QAccessibleWidget::text;
     QString text(int StartOffset, int EndOffset) const override;
     QString textBeforeOffset(int Offset, QAccessible::TextBoundaryType Type, int* StartOffset,
                              int* EndOffset) const override;
