@@ -72,8 +72,8 @@ TEST_F(SerialFaultTest, FloodOfGarbage) {
         for (std::uint8_t& b : garbage)
             b = static_cast<std::uint8_t>(byte(random));
         Device().Write(garbage);
-        Device().ReadAvailable(0ms); // the replies to the reports in it
-        std::this_thread::sleep_for(5ms);
+        Device().ReadAvailable(0ms);      // the replies to the reports in it
+        std::this_thread::sleep_for(5ms); // the flood's own pace, for the second it lasts
     }
     // An 0x81 at the very end waits for its type byte; 0x00 gives it one without a code.
     Device().Write({0x00});
@@ -109,7 +109,7 @@ TEST_F(SerialFaultTest, DeviceThatTakesNoMoreBytes) {
     Console = std::make_unique<RunningConsole>(*Display,
                                                RunningConsole::Options{.Settings = "9600,n,8,1,x"});
     Device().Write({0x13, 0x80});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(Device().WaitUntilRead(5s)) << "the power-up report was not read";
     ExpectRunningAndClosedWithZero();
 }
 
@@ -145,7 +145,10 @@ TEST_P(HeldLineWayOutTest, EndsWithinASecondWhileABatchOfAnswersIsHeld) {
     Device().Write({0x13});
     Device().Write(Bytes(300, 0x80));
     ASSERT_TRUE(Device().WaitUntilRead(5s));
-    std::this_thread::sleep_for(100ms); // the batch is being answered
+    // The operator's moment, on purpose: the read ends 50 ms after the last byte and the answers
+    // then wait out their bound, so the request comes while they are held. Nothing outside the
+    // program shows the answering itself: the held line takes no byte.
+    std::this_thread::sleep_for(100ms);
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(GetParam().Take(*Console), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, WayOutBound);
