@@ -2,8 +2,7 @@
 // rebuilds line for line, a session per start, two consoles on one file, and a journal that cannot
 // be written, which is reported once while the console goes on answering.
 #include "ChildProcess.h"
-#include "JournalReader.h"
-#include "ReaderError.h"
+#include "JournalOnDisk.h"
 #include "RunningConsole.h"
 
 #include <gtest/gtest.h>
@@ -70,34 +69,6 @@ protected:
 
 } // namespace
 
-namespace {
-
-// The credits that the journal at Path holds; none while the file is still being made.
-std::size_t CreditsIn(const std::filesystem::path& Path) {
-    std::size_t count = 0;
-    try {
-        TJournalReader(Path.string()).Credits({}, [&](const TJournalCredit&) { ++count; });
-    } catch (const EJournalReadError&) {
-        return 0;
-    }
-    return count;
-}
-
-// Waits until the console has committed Count credits to the journal at Path; false if it has not
-// within a generous bound. A commit in another process gives no signal to wait on, so this looks
-// again every 10 ms.
-bool WaitForCredits(const std::filesystem::path& Path, std::size_t Count) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (CreditsIn(Path) < Count) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-} // namespace
-
 // Bill types 1 and 2 are switched on and worth 1 and 2; type 3, worth 5, is switched off, and the
 // acceptor stacks it all the same.
 TEST_F(JournalProgramTest, CreditsOutliveAKillAndTheLogIsRebuiltLineForLine) {
@@ -107,7 +78,9 @@ TEST_F(JournalProgramTest, CreditsOutliveAKillAndTheLogIsRebuiltLineForLine) {
     console->Device().Write({0x81, 0x41, 0x10});
     ASSERT_TRUE(console->Device().WaitUntilRead(5s));
     ASSERT_NO_FATAL_FAILURE(Exchange(*console, {0x81, 0x42, 0x10}, {0x0F}));
-    ASSERT_TRUE(WaitForCredits(JournalPath, 3)); // the third credit is in the file: then the kill
+    // The third credit is in the file: then the kill.
+    ASSERT_TRUE(WaitUntilTheJournal(
+        JournalPath, [](const TJournalReader& Journal) { return CreditsIn(Journal) == 3; }));
     ::kill(console->Pid(), SIGKILL);
     EXPECT_EQ(console->Ended(), 128 + SIGKILL);
 
