@@ -1,11 +1,14 @@
 #include "CommTestSupport.h"
 
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -63,7 +66,7 @@ template <typename Call> bool RetryWhileLost(Call call) {
         if (errno != EIO || std::chrono::steady_clock::now() > deadline) {
             return false;
         }
-        std::this_thread::sleep_for(kBackOff);
+        std::this_thread::sleep_for(kBackOff); // the caller's own pace, as the receiver's
     }
     return true;
 }
@@ -82,6 +85,51 @@ Outcome ReadWhenBack(HANDLE handle, DWORD count) {
         return outcome.ok;
     });
     return outcome;
+}
+
+BackgroundCall StartInBackground(std::function<Outcome()> call) {
+    std::promise<pid_t> started;
+    std::future<pid_t> thread = started.get_future();
+    std::future<Outcome> outcome = std::async(
+        std::launch::async, [started = std::move(started), call = std::move(call)]() mutable {
+            started.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
+            return call();
+        });
+    return {std::move(outcome), thread.get()};
+}
+
+namespace {
+
+// The number of the system call `thread` is in, from the first field of its
+// /proc/self/task/TID/syscall; -1 when it runs or cannot be read.
+long SystemCallOf(pid_t thread) {
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    return (file >> number) ? number : -1;
+}
+
+bool IsPoll(long number) {
+#ifdef SYS_poll
+    if (number == SYS_poll) {
+        return true;
+    }
+#endif
+    return number == SYS_ppoll;
+}
+
+} // namespace
+
+// The kernel tells no other thread when one enters a system call, so this looks again every
+// millisecond; the call is normally there at the first or second look.
+bool WaitUntilPolling(pid_t thread) {
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+    while (!IsPoll(SystemCallOf(thread))) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
 }
 
 double ThreadCpuSeconds() {
@@ -126,6 +174,8 @@ void PortTest::Write(const std::vector<std::uint8_t>& bytes) {
     ASSERT_EQ(written, bytes.size());
 }
 
+// The driver's count of received bytes has no event of its own (poll() tells only that one byte
+// has come), so this looks again every millisecond.
 DWORD PortTest::WaitForQueued(DWORD count) {
     const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
     COMSTAT stat{};

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <ostream>
 #include <string>
@@ -55,11 +58,24 @@ Outcome ReadOutcome(HANDLE handle, DWORD count);
 Outcome WaitOutcome(HANDLE handle);
 BOOL WriteByte(HANDLE handle, BYTE byte);
 
-// Retries a one-byte write, or a read, backing off after each failure with EIO, until it
-// succeeds or kPickUpLimit passes: a device that comes back is picked up. Any other failure ends
-// the retries at once.
+// Retries a one-byte write, or a read, backing off after each failure with EIO, as the console's
+// receiver does, until it succeeds or kPickUpLimit passes: a device that comes back is picked up.
+// Any other failure ends the retries at once.
 bool WriteWhenBack(HANDLE handle, BYTE byte);
 Outcome ReadWhenBack(HANDLE handle, DWORD count);
+
+// A call running on a thread of its own, and that thread's id.
+struct BackgroundCall {
+    std::future<Outcome> outcome;
+    pid_t thread;
+};
+
+// Starts `call` on a thread of its own; returns once the thread runs.
+BackgroundCall StartInBackground(std::function<Outcome()> call);
+
+// Waits until `thread` sleeps in poll(), where every call of the port that waits for the device
+// or for an interrupt sleeps; false if it does not within kHangLimit.
+bool WaitUntilPolling(pid_t thread);
 
 // The processor time the calling thread has used.
 double ThreadCpuSeconds();

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <numeric>
-#include <thread>
 
 namespace {
 
@@ -47,16 +46,16 @@ TEST_F(ReadWriteTest, ABurstWrittenAtOnceArrivesAsOneRead) {
     EXPECT_EQ(read.bytes, burst);
 }
 
+// The device sends its next byte only once the read has ended: the read must end on its own,
+// and not before a whole interval has passed without a byte.
 TEST_F(ReadWriteTest, AGapLongerThanTheIntervalEndsTheRead) {
     SetTimeouts(50);
-    std::thread device([this] {
-        pty.Write({0x81});
-        std::this_thread::sleep_for(150ms);
-        pty.Write({0x43});
-    });
+    pty.Write({0x81});
+    const auto sent = std::chrono::steady_clock::now();
     const Outcome first = Promptly([this] { return Read(4999); });
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, 50ms) << "ended before the interval";
+    pty.Write({0x43});
     const Outcome second = Promptly([this] { return Read(4999); });
-    device.join();
     EXPECT_TRUE(first.ok);
     EXPECT_EQ(first.bytes, std::vector<std::uint8_t>{0x81});
     EXPECT_EQ(second.bytes, std::vector<std::uint8_t>{0x43});

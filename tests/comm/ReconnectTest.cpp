@@ -8,11 +8,12 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -23,7 +24,9 @@ using Bytes = std::vector<std::uint8_t>;
 // Long enough for several attempts to reopen the device.
 constexpr auto kSeveralAttempts = 3 * Connection::kReopenInterval;
 
-// Calls `call` with back-off for kSeveralAttempts.
+// Calls `call` with back-off for kSeveralAttempts. The time is what these cases are about: how the
+// handle behaves over several of its reopen attempts; the back-off is the pace of a caller that
+// retries, as the console's receiver does.
 void ForSeveralAttempts(const std::function<void()>& call) {
     const auto end = std::chrono::steady_clock::now() + kSeveralAttempts;
     while (std::chrono::steady_clock::now() < end) {
@@ -103,7 +106,8 @@ TEST_F(ReconnectTest, TheSameHandleGoesOnWithTheDeviceThatCameBackSetUpAsBefore)
 }
 
 // Waits until the driver of the terminal at `path` holds `count` received bytes, looking through
-// a descriptor of the test's own; false if it never does.
+// a descriptor of the test's own; false if it never does. The count has no event of its own
+// (poll() tells only that one byte has come), so this looks again every millisecond.
 bool WaitUntilQueued(const std::string& path, int count) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
@@ -261,9 +265,32 @@ TEST(ReconnectByNumberTest, AHandleOnAPseudoTerminalsOwnPathNeverTakesOverTheNex
     EXPECT_TRUE(CloseHandle(lost));
 }
 
+// How many bytes a receiver on another thread has had so far.
+class ReceivedCount {
+public:
+    void Set(std::size_t count) {
+        {
+            std::lock_guard lock(mutex_);
+            count_ = count;
+        }
+        changed_.notify_all();
+    }
+
+    // Waits until `count` bytes have come; false if they have not within kPickUpLimit.
+    bool WaitFor(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kPickUpLimit, [&] { return count_ == count; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t count_ = 0;
+};
+
 // Receives as the console's receiver does, backing off after each failure, until the handle is
 // closed; returns every byte received. `count` follows the number.
-Bytes ReceiveUntilClosed(HANDLE handle, std::atomic<std::size_t>& count) {
+Bytes ReceiveUntilClosed(HANDLE handle, ReceivedCount& count) {
     Bytes bytes;
     for (;;) {
         COMSTAT stat{};
@@ -278,12 +305,12 @@ Bytes ReceiveUntilClosed(HANDLE handle, std::atomic<std::size_t>& count) {
         } else {
             const Outcome read = ReadOutcome(handle, 4999);
             bytes.insert(bytes.end(), read.bytes.begin(), read.bytes.end());
-            count = bytes.size();
+            count.Set(bytes.size());
             if (read.ok) {
                 continue;
             }
         }
-        std::this_thread::sleep_for(kBackOff);
+        std::this_thread::sleep_for(kBackOff); // the receiver's back-off after a failed call
     }
 }
 
@@ -297,16 +324,8 @@ std::size_t SendUntilClosed(HANDLE handle) {
         } else if (errno == EBADF) {
             return sent;
         }
-        std::this_thread::sleep_for(kBackOff);
+        std::this_thread::sleep_for(kBackOff); // the sender's own pace
     }
-}
-
-bool Eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kPickUpLimit;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-    }
-    return done();
 }
 
 struct CloseMoment {
@@ -321,12 +340,12 @@ TEST_P(ReconnectCloseTest, CallsOnOtherThreadsGoOnThroughTheLossAndEndWithTheClo
     COMMTIMEOUTS timeouts{50, 0, 0, 0, 0};
     ASSERT_TRUE(SetCommTimeouts(handle, &timeouts));
     const HANDLE port = handle;
-    std::atomic<std::size_t> received{0};
+    ReceivedCount received;
     auto receiver = std::async(std::launch::async,
                                [port, &received] { return ReceiveUntilClosed(port, received); });
     auto sender = std::async(std::launch::async, [port] { return SendUntilClosed(port); });
     device->Write({0x10});
-    ASSERT_TRUE(Eventually([&] { return received == 1; }));
+    ASSERT_TRUE(received.WaitFor(1));
 
     Unplug();
     if (GetParam().deviceBack) {
@@ -334,8 +353,10 @@ TEST_P(ReconnectCloseTest, CallsOnOtherThreadsGoOnThroughTheLossAndEndWithTheClo
         // What the device sends before the handle has opened it again is not for this handle.
         EXPECT_FALSE(device->ReadAvailable(kPickUpLimit).empty()) << "the sender reaches it";
         device->Write({0x11});
-        ASSERT_TRUE(Eventually([&] { return received == 2; }));
+        ASSERT_TRUE(received.WaitFor(2));
     } else {
+        // The calls go on failing over several of the handle's reopen attempts: that time is
+        // what the case is about.
         std::this_thread::sleep_for(kSeveralAttempts);
     }
 

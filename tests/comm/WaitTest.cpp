@@ -1,10 +1,9 @@
 // Event waits, the driver's queues, and the calls that wake blocked threads.
 #include "CommTestSupport.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -33,11 +32,13 @@ TEST_F(WaitTest, WaitCommEventWithoutAMaskFailsAtOnce) {
 
 TEST_F(WaitTest, WaitCommEventReturnsWhenInputArrives) {
     ASSERT_TRUE(SetCommMask(handle, EV_RXCHAR));
-    auto waiter = std::async(std::launch::async, [this] { return WaitOutcome(handle); });
-    EXPECT_EQ(waiter.wait_for(50ms), std::future_status::timeout) << "returned with no input";
+    const HANDLE port = handle;
+    BackgroundCall waiter = StartInBackground([port] { return WaitOutcome(port); });
+    EXPECT_TRUE(WaitUntilPolling(waiter.thread)) << "the wait did not begin to sleep";
+    EXPECT_EQ(waiter.outcome.wait_for(0s), std::future_status::timeout) << "returned with no input";
     pty.Write({0x80});
-    ASSERT_EQ(waiter.wait_for(kHangLimit), std::future_status::ready);
-    const Outcome wait = waiter.get();
+    ASSERT_EQ(waiter.outcome.wait_for(kHangLimit), std::future_status::ready);
+    const Outcome wait = waiter.outcome.get();
     EXPECT_TRUE(wait.ok);
     EXPECT_EQ(wait.events, EV_RXCHAR);
 }
@@ -69,7 +70,7 @@ struct Interruption {
     const char* what;
     std::function<Outcome(HANDLE)> blocked;
     std::function<void(HANDLE, PtyFixture&)> interrupt;
-    std::vector<int> errors; // errno when woken, or when the call only began after the interrupt
+    int error; // errno when woken
 };
 
 Outcome BlockedWrite(HANDLE handle) {
@@ -103,58 +104,56 @@ void Unplug(HANDLE, PtyFixture& pty) {
 
 class InterruptionTest : public PortTest, public ::testing::WithParamInterface<Interruption> {};
 
+// One interrupt, once the call sleeps: a wake-up that a sleeping call missed fails the case.
 TEST_P(InterruptionTest, WakesTheBlockedCallWhichFails) {
     ASSERT_TRUE(SetCommMask(handle, EV_RXCHAR));
     const HANDLE port = handle;
-    auto blocked =
-        std::async(std::launch::async, [port, call = GetParam().blocked] { return call(port); });
-    // The call may not have begun to wait yet, so the interrupt is repeated until it returns.
-    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-    while (blocked.wait_for(20ms) != std::future_status::ready &&
-           std::chrono::steady_clock::now() < deadline) {
-        GetParam().interrupt(port, pty);
-    }
-    if (blocked.wait_for(0s) != std::future_status::ready) {
+    BackgroundCall blocked =
+        StartInBackground([port, call = GetParam().blocked] { return call(port); });
+    EXPECT_TRUE(WaitUntilPolling(blocked.thread)) << "the call did not begin to sleep";
+    GetParam().interrupt(port, pty);
+    if (blocked.outcome.wait_for(kHangLimit) != std::future_status::ready) {
         ADD_FAILURE() << "the blocked call did not return";
         CloseHandle(port);
     }
-    const Outcome outcome = blocked.get();
+    const Outcome outcome = blocked.outcome.get();
     EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(std::find(GetParam().errors.begin(), GetParam().errors.end(), outcome.error),
-              GetParam().errors.end())
-        << "errno " << outcome.error;
+    EXPECT_EQ(outcome.error, GetParam().error) << std::strerror(outcome.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wakes, InterruptionTest,
-                         ::testing::Values(
-                             Interruption{
-                                 "WaitBySetCommMask", WaitOutcome, ClearMask, {ECANCELED, EINVAL}},
-                             Interruption{"WaitByRxAbort", WaitOutcome, AbortReads, {ECANCELED}},
-                             Interruption{"WaitByClose", WaitOutcome, Close, {ECANCELED, EBADF}},
-                             Interruption{"WaitByHangUp", WaitOutcome, Unplug, {EIO}},
-                             Interruption{"ReadByRxAbort", BlockedRead, AbortReads, {ECANCELED}},
-                             Interruption{"ReadByClose", BlockedRead, Close, {ECANCELED, EBADF}},
-                             Interruption{"ReadByHangUp", BlockedRead, Unplug, {EIO}},
-                             Interruption{"WriteByTxAbort", BlockedWrite, AbortWrites, {ECANCELED}},
-                             Interruption{"WriteByClose", BlockedWrite, Close, {ECANCELED, EBADF}},
-                             Interruption{"WriteByHangUp", BlockedWrite, Unplug, {EIO}}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Wakes, InterruptionTest,
+    ::testing::Values(Interruption{"WaitBySetCommMask", WaitOutcome, ClearMask, ECANCELED},
+                      Interruption{"WaitByRxAbort", WaitOutcome, AbortReads, ECANCELED},
+                      Interruption{"WaitByClose", WaitOutcome, Close, ECANCELED},
+                      Interruption{"WaitByHangUp", WaitOutcome, Unplug, EIO},
+                      Interruption{"ReadByRxAbort", BlockedRead, AbortReads, ECANCELED},
+                      Interruption{"ReadByClose", BlockedRead, Close, ECANCELED},
+                      Interruption{"ReadByHangUp", BlockedRead, Unplug, EIO},
+                      Interruption{"WriteByTxAbort", BlockedWrite, AbortWrites, ECANCELED},
+                      Interruption{"WriteByClose", BlockedWrite, Close, ECANCELED},
+                      Interruption{"WriteByHangUp", BlockedWrite, Unplug, EIO}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(WaitTest, OneCloseWakesEveryBlockedCall) {
     ASSERT_TRUE(SetCommMask(handle, EV_RXCHAR));
     const HANDLE port = handle;
-    std::vector<std::future<Outcome>> calls;
-    calls.push_back(std::async(std::launch::async, [port] { return WaitOutcome(port); }));
-    calls.push_back(std::async(std::launch::async, [port] { return WaitOutcome(port); }));
-    calls.push_back(std::async(std::launch::async, [port] { return BlockedRead(port); }));
-    calls.push_back(std::async(std::launch::async, [port] { return BlockedWrite(port); }));
-    std::this_thread::sleep_for(50ms);
+    std::vector<BackgroundCall> calls;
+    calls.push_back(StartInBackground([port] { return WaitOutcome(port); }));
+    calls.push_back(StartInBackground([port] { return WaitOutcome(port); }));
+    calls.push_back(StartInBackground([port] { return BlockedRead(port); }));
+    calls.push_back(StartInBackground([port] { return BlockedWrite(port); }));
+    for (const BackgroundCall& call : calls) {
+        EXPECT_TRUE(WaitUntilPolling(call.thread)) << "a call did not begin to sleep";
+    }
 
     EXPECT_TRUE(CloseHandle(port));
     handle = INVALID_HANDLE_VALUE;
-    for (auto& call : calls) {
-        ASSERT_EQ(call.wait_for(kHangLimit), std::future_status::ready);
-        EXPECT_FALSE(call.get().ok);
+    for (BackgroundCall& call : calls) {
+        ASSERT_EQ(call.outcome.wait_for(kHangLimit), std::future_status::ready);
+        const Outcome outcome = call.outcome.get();
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.error, ECANCELED) << std::strerror(outcome.error);
     }
 }
 

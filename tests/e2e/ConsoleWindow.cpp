@@ -22,6 +22,8 @@ Displays ConsoleWindow::Shown() const {
             ShownNumber(window, Places::TotalDisplay)};
 }
 
+// Another program's pixels give no event to wait on (that takes the Damage extension's library,
+// which the build does not use), so this looks again every 50 ms.
 Displays ConsoleWindow::WaitUntilShown(const Displays& Expected) const {
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     Displays shown = Shown();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 namespace {
@@ -75,19 +76,24 @@ TEST_F(ProgramTest, EndsPromptlyOnCloseWhileTheDeviceKeepsSending) {
     const std::optional<XWindow> window = MainWindow();
     ASSERT_TRUE(window) << "no main window";
 
-    // Reports keep arriving, so batches are being read and handed over while the window closes.
+    // Reports keep arriving, so a batch is being read while the window closes: once the first
+    // report has been read, the read goes on.
     std::atomic<bool> sending = true;
+    std::promise<void> firstSent;
     std::thread device([&] {
         try {
+            Device.Write({0x2F});
+            firstSent.set_value();
             while (sending) {
+                std::this_thread::sleep_for(2ms); // the device's own pace
                 Device.Write({0x2F});
-                std::this_thread::sleep_for(2ms);
             }
         } catch (const std::exception& E) {
             ADD_FAILURE() << E.what();
         }
     });
-    std::this_thread::sleep_for(300ms);
+    firstSent.get_future().wait();
+    EXPECT_TRUE(Device.WaitUntilRead(10s)) << "the program does not read";
     const std::optional<int> exitCode = CloseWindow(*window);
     sending = false;
     device.join();

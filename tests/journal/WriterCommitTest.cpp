@@ -28,7 +28,8 @@ bool CountsARow(const std::string& Path, const std::string& Sql) {
 }
 
 // Polls the file until Sql counts a row, for at most Bound; whether it did. A file that still
-// cannot be read at the end fails with its reason.
+// cannot be read at the end fails with its reason. A commit through another connection gives no
+// signal to wait on, and the bound is what the case measures, so this looks every millisecond.
 bool CountsARowWithin(const std::string& Path, const std::string& Sql,
                       std::chrono::milliseconds Bound) {
     const auto Deadline = TClock::now() + Bound;

@@ -24,6 +24,6 @@ int main(int Count, char** Arguments) {
     std::fflush(stdout);
     for (std::int64_t Time = 4;; ++Time) {
         Journal.Add(BatchEntry(Time, {0x80}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the device's pace, on purpose
     }
 }

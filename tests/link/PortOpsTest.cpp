@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -121,11 +120,12 @@ TEST_F(PortOpsTest, SendBytesWritesThemInOrderAndKeepsTheLastInTheBuffer) {
 }
 
 TEST_F(PortOpsTest, ASendThatTheDeviceHoldsOffFailsWithinItsBound) {
-    // Under XON/XOFF the device's XOFF stops the line: the byte cannot go out.
+    // Under XON/XOFF the device's XOFF stops the line: the byte cannot go out. The line takes what
+    // comes in order, so once the byte after the XOFF has been delivered the line has stopped.
     ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1,x"), 1);
     ASSERT_TRUE(device.LineSettings().c_iflag & IXON);
-    device.Write({0x13});
-    std::this_thread::sleep_for(50ms);
+    device.Write({0x13, 0x2F});
+    device.WaitUntilDelivered(2s);
     const auto start = std::chrono::steady_clock::now();
     const BYTE accept = 0x02;
     EXPECT_FALSE(SendBytes(&accept, 1));

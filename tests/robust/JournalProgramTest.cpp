@@ -2,6 +2,7 @@
 // rebuilds line for line, a session per start, two consoles on one file, and a journal that cannot
 // be written, which is reported once while the console goes on answering.
 #include "ChildProcess.h"
+#include "JournalOnDisk.h"
 #include "RunningConsole.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,9 @@ TEST_F(JournalProgramTest, CreditsOutliveAKillAndTheLogIsRebuiltLineForLine) {
     console->Device().Write({0x81, 0x41, 0x10});
     ASSERT_TRUE(console->Device().WaitUntilRead(5s));
     ASSERT_NO_FATAL_FAILURE(Exchange(*console, {0x81, 0x42, 0x10}, {0x0F}));
-    std::this_thread::sleep_for(300ms); // the third credit has been handled: then the kill
+    // The third credit is in the file: then the kill.
+    ASSERT_TRUE(WaitUntilTheJournal(
+        JournalPath, [](const TJournalReader& Journal) { return CreditsIn(Journal) == 3; }));
     ::kill(console->Pid(), SIGKILL);
     EXPECT_EQ(console->Ended(), 128 + SIGKILL);
 

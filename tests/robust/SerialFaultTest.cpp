@@ -2,6 +2,7 @@
 // garbage, or stalls in the middle of a burst, and an escrow report's 0x81 arrives just before a
 // long pause. The console keeps running, does not keep a processor busy, answers what it is sent
 // once the line works, and still ends at once with 0 when its window is closed.
+#include "JournalOnDisk.h"
 #include "RunningConsole.h"
 #include "SanitizedBuild.h"
 
@@ -30,9 +31,9 @@ protected:
 
     PtyFixture& Device() { return Console->Device(); }
 
-    // Reads the console's replies until the line has been quiet for a while.
-    void DrainReplies() {
-        while (!Device().ReadAvailable(500ms).empty()) {
+    // Takes what the console has sent so far, without waiting for more.
+    void TakeReplies() {
+        while (!Device().ReadAvailable(0ms).empty()) {
         }
     }
 
@@ -64,21 +65,32 @@ TEST_F(SerialFaultTest, DeviceVanishingInTheMiddleOfABurst) {
     ExpectRunningAndClosedWithZero();
 }
 
+// The console keeps a journal here: its record of each handled batch shows when the whole flood
+// has been handled, and so every reply to it sent.
 TEST_F(SerialFaultTest, FloodOfGarbage) {
+    Console = std::make_unique<RunningConsole>(
+        *Display, RunningConsole::Options{.MoreCommIniLines = {"Journal=journal.db"}});
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> byte(0, 255);
+    std::size_t sent = 0;
     const auto floodEnds = std::chrono::steady_clock::now() + 1s;
     while (std::chrono::steady_clock::now() < floodEnds) {
         Bytes garbage(64);
         for (std::uint8_t& b : garbage)
             b = static_cast<std::uint8_t>(byte(random));
         Device().Write(garbage);
-        Device().ReadAvailable(0ms); // the replies to the reports in it
-        std::this_thread::sleep_for(5ms);
+        sent += garbage.size();
+        Device().ReadAvailable(0ms);      // the replies to the reports in it
+        std::this_thread::sleep_for(5ms); // the flood's own pace, for the second it lasts
     }
     // An 0x81 at the very end waits for its type byte; 0x00 gives it one without a code.
     Device().Write({0x00});
-    DrainReplies();
+    ++sent;
+    ASSERT_TRUE(WaitUntilTheJournal(
+        Console->Folder() / "journal.db",
+        [sent](const TJournalReader& Journal) { return HandledBytesIn(Journal) == sent; }))
+        << "the flood was not handled";
+    TakeReplies();
     ExpectAnswersAPowerUpReport();
     ExpectIdleWhile(Pause, "after a flood");
     ExpectRunningAndClosedWithZero();
@@ -110,7 +122,7 @@ TEST_F(SerialFaultTest, DeviceThatTakesNoMoreBytes) {
     Console = std::make_unique<RunningConsole>(*Display,
                                                RunningConsole::Options{.Settings = "9600,n,8,1,x"});
     Device().Write({0x13, 0x80});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(Device().WaitUntilRead(5s)) << "the power-up report was not read";
     ExpectRunningAndClosedWithZero();
 }
 
@@ -146,7 +158,10 @@ TEST_P(HeldLineWayOutTest, EndsWithinASecondWhileABatchOfAnswersIsHeld) {
     Device().Write({0x13});
     Device().Write(Bytes(300, 0x80));
     ASSERT_TRUE(Device().WaitUntilRead(5s));
-    std::this_thread::sleep_for(100ms); // the batch is being answered
+    // The operator's moment, on purpose: the read ends 50 ms after the last byte and the answers
+    // then wait out their bound, so the request comes while they are held. Nothing outside the
+    // program shows the answering itself: the held line takes no byte.
+    std::this_thread::sleep_for(100ms);
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(GetParam().Take(*Console), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, WayOutBound);

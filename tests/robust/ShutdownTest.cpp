@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 namespace {
@@ -24,19 +25,24 @@ protected:
         Console.reset();
     }
 
-    // The device sends Chunk again and again, Gap apart, until the test ends.
+    // The device sends Chunk again and again, Gap apart (its own pace), until the test ends;
+    // returns once the first chunk has been written.
     void KeepSending(Bytes Chunk, std::chrono::milliseconds Gap) {
-        FDevice = std::thread([this, Chunk, Gap] {
+        std::promise<void> firstWritten;
+        std::future<void> started = firstWritten.get_future();
+        FDevice = std::thread([this, Chunk, Gap, firstWritten = std::move(firstWritten)]() mutable {
             try {
+                Console->Device().Write(Chunk);
+                firstWritten.set_value();
                 while (FSending) {
-                    Console->Device().Write(Chunk);
                     std::this_thread::sleep_for(Gap);
+                    Console->Device().Write(Chunk);
                 }
             } catch (const std::exception&) {
                 // Once the program has ended nobody reads, and the line fills up.
             }
         });
-        std::this_thread::sleep_for(500ms);
+        started.wait();
     }
 
     void StopDevice() {
@@ -55,13 +61,18 @@ private:
 
 TEST_F(ShutdownTest, EndsWithZeroWhileBatchesWaitForTheirHandOff) {
     // Full batches back to back: while the window's thread logs one, the next is already read.
+    // The power-up report at their head is answered once the first batch has been handed over.
+    Console->Device().Write({0x80});
     KeepSending(Bytes(4999, 0x2F), 0ms);
+    ASSERT_EQ(Console->Device().ReadExactly(1, 10s), Bytes{0x02}) << "no batch was handled";
     EXPECT_EQ(Console->Close(), 0);
 }
 
 TEST_F(ShutdownTest, EndsWithZeroInTheMiddleOfARead) {
-    // Gaps well below the 50 ms that end a read: the one read never ends.
+    // Gaps well below the 50 ms that end a read: the one read never ends. Once the first byte has
+    // been read, the read is going on.
     KeepSending({0x11}, 20ms);
+    ASSERT_TRUE(Console->Device().WaitUntilRead(10s)) << "the read did not begin";
     EXPECT_EQ(Console->Close(), 0);
 }
 

@@ -23,15 +23,31 @@ block() {
 block '```text' >bills.txt
 [[ -s bills.txt ]] || { echo "the README shows no bills.txt" >&2; exit 1; }
 
+# Runs the command $1, its output into the file $2, and types `quit` once the simulator is up: when
+# it has sent its first power-up report. A script's commands come before those typed, so its bills
+# are put in first all the same; a command that reads nothing just ends. Its exit code.
+run_example() {
+    local line typed=""
+    coproc example { timeout 30 bash -c "$1" 2>&1; }
+    local pid=$example_PID out=${example[0]} in=${example[1]}
+    while IFS= read -r line <&"$out"; do
+        printf '%s\n' "$line" >>"$2"
+        if [[ -z $typed && $line == *"sent 0x80"* ]]; then
+            echo quit >&"$in" 2>/dev/null || true
+            typed=yes
+        fi
+    done
+    wait "$pid"
+}
+
 ran=0
 while IFS= read -r line; do
     command=${line%%#*}
     [[ -n ${command// /} ]] || continue
     log=$sandbox/log.$ran
-    # `quit` comes after the power-up (up to 2 s for each of its reports) and the script's bills;
-    # a command that reads nothing leaves the writer to a closed pipe, which is no failure.
+    : >"$log"
     status=0
-    { sleep 6; echo quit; } 2>/dev/null | timeout 30 bash -c "$command" 2>"$log" || status=${PIPESTATUS[1]}
+    run_example "$command" "$log" || status=$?
     ((status == 0)) || {
         echo "README example failed ($status): $command" >&2
         cat "$log" >&2

@@ -14,20 +14,22 @@ trap 'rm -f "$log"' EXIT
 xvfb-run -a ./run.sh >"$log" 2>&1 &
 demo=$!
 
+# Sleeps until the log shows the line $1, following the file as it grows (tail ends with this
+# script), or until run.sh has ended; false then. The build may come first, hence the bound.
+wait_for_log() {
+    timeout 600 grep -q -m1 -F -- "$1" <(tail -n +1 -F --pid="$demo" "$log" 2>/dev/null)
+}
+
+# The simulator's power-up report and the console's answer to it: the console is up on the link.
+wait_for_log "sent 0x80" || { echo "the simulator sent no power-up report" >&2; cat "$log" >&2; exit 1; }
+wait_for_log "received 0x02" || { echo "no console answered the power-up" >&2; cat "$log" >&2; exit 1; }
+
 # The console of this demo is the one that works in demo/.
 console=""
-for _ in $(seq 600); do
-    for pid in $(pgrep -x ba-console || true); do
-        [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == "$source_dir/demo" ]] && console=$pid
-    done
-    [[ -n $console ]] && break
-    kill -0 "$demo" 2>/dev/null || break
-    sleep 0.5
+for pid in $(pgrep -x ba-console || true); do
+    [[ $(readlink "/proc/$pid/cwd" 2>/dev/null) == "$source_dir/demo" ]] && console=$pid
 done
 [[ -n $console ]] || { echo "run.sh started no console" >&2; cat "$log" >&2; exit 1; }
-
-sleep 3 # the simulator's power-up and the first bills
-grep -q "0x80" "$log" || { echo "the simulator sent no power-up report" >&2; cat "$log" >&2; exit 1; }
 kill -TERM "$console"
 status=0
 wait "$demo" || status=$?

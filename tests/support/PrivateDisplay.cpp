@@ -4,9 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -164,6 +165,62 @@ std::vector<XWindow> PrivateDisplay::Windows(const std::string& Listing) {
     return windows;
 }
 
-void PrivateDisplay::Pause() {
-    std::this_thread::sleep_for(100ms);
+namespace {
+
+// A window may be gone before the watch asks for its events; that is no fault of the test.
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+void WatchTopLevel(Display* Server, XWindow Window) {
+    XSelectInput(Server, Window, PropertyChangeMask);
+}
+
+} // namespace
+
+struct PrivateDisplay::WindowChanges::Watch {
+    Connection Server;
+    XErrorHandler Previous;
+};
+
+PrivateDisplay::WindowChanges::WindowChanges(const std::string& Name)
+    : FWatch(std::make_unique<Watch>(Watch{Connect(Name), XSetErrorHandler(IgnoreErrors)})) {
+    Display* server = FWatch->Server.get();
+    const XWindow root = DefaultRootWindow(server);
+    XSelectInput(server, root, SubstructureNotifyMask);
+    XWindow parent = 0, unused = 0;
+    XWindow* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(server, root, &unused, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            WatchTopLevel(server, children[i]);
+        XFree(children);
+    }
+    XSync(server, False);
+}
+
+PrivateDisplay::WindowChanges::~WindowChanges() {
+    XSync(FWatch->Server.get(), False);
+    XSetErrorHandler(FWatch->Previous);
+}
+
+bool PrivateDisplay::WindowChanges::WaitUntil(
+    std::chrono::steady_clock::time_point Deadline) const {
+    Display* server = FWatch->Server.get();
+    while (XPending(server) == 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            Deadline - std::chrono::steady_clock::now());
+        if (left <= 0ms)
+            return false;
+        pollfd connection{ConnectionNumber(server), POLLIN, 0};
+        ::poll(&connection, 1, static_cast<int>(left.count()) + 1);
+    }
+    // Every change that has come counts as one: Find is asked once for all of them.
+    while (XPending(server) > 0) {
+        XEvent event{};
+        XNextEvent(server, &event);
+        if (event.type == CreateNotify)
+            WatchTopLevel(server, event.xcreatewindow.window);
+    }
+    return true;
 }

@@ -25,15 +25,17 @@ public:
     // The visible windows whose title is exactly Title, or that the process Pid owns.
     std::vector<XWindow> WindowsTitled(const std::string& Title) const;
     std::vector<XWindow> WindowsOf(pid_t Pid) const;
-    // Waits until Find gives a window; the first one, or nothing after Timeout.
+    // Waits until Find gives a window; the first one, or nothing after Timeout. Find is asked
+    // again whenever a window is made, shown, hidden or gone, or changes a property (its title,
+    // its process), and only then.
     template <class TFind>
     std::optional<XWindow> WaitForWindow(TFind Find, std::chrono::milliseconds Timeout) const {
         const auto deadline = std::chrono::steady_clock::now() + Timeout;
+        const WindowChanges changes(FName);
         do {
             if (const std::vector<XWindow> found = Find(); !found.empty())
                 return found.front();
-            Pause();
-        } while (std::chrono::steady_clock::now() < deadline);
+        } while (changes.WaitUntil(deadline));
         return std::nullopt;
     }
 
@@ -54,10 +56,26 @@ public:
     void RequestClose(XWindow Window) const;
 
 private:
+    // What happens to the server's windows, watched from its making on: the top-level windows'
+    // coming, showing, going and their properties.
+    class WindowChanges {
+    public:
+        explicit WindowChanges(const std::string& Name);
+        ~WindowChanges();
+        WindowChanges(const WindowChanges&) = delete;
+        WindowChanges& operator=(const WindowChanges&) = delete;
+
+        // Sleeps until a change comes (true) or Deadline has passed (false).
+        bool WaitUntil(std::chrono::steady_clock::time_point Deadline) const;
+
+    private:
+        struct Watch;
+        std::unique_ptr<Watch> FWatch;
+    };
+
     // Runs xdotool on this display; its output.
     std::string XDoTool(const std::vector<std::string>& Arguments) const;
     static std::vector<XWindow> Windows(const std::string& Listing);
-    static void Pause();
 
     std::unique_ptr<ChildProcess> FServer;
     std::string FName;

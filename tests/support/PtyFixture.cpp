@@ -153,6 +153,10 @@ void PtyFixture::WaitUntilDelivered(std::chrono::milliseconds timeout) {
 bool PtyFixture::WaitUntilRead(std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
+        // The kernel hands written bytes to the slave side a moment after the write; a poll there
+        // finishes that hand-over first, so a count of 0 means read, not yet delivered.
+        pollfd delivered{slave_, POLLIN, 0};
+        ::poll(&delivered, 1, 0);
         int unread = 0;
         if (::ioctl(slave_, TIOCINQ, &unread) != 0) {
             Fail("TIOCINQ");

@@ -97,6 +97,6 @@ std::optional<int> RunningConsole::Ended() {
 std::chrono::duration<double> ProcessorTimeOver(const RunningConsole& Console,
                                                 std::chrono::milliseconds Period) {
     const auto before = Console.ProcessorTime();
-    std::this_thread::sleep_for(Period);
+    std::this_thread::sleep_for(Period); // the period measured, not a wait for an event
     return Console.ProcessorTime() - before;
 }

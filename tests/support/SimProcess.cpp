@@ -6,8 +6,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -112,15 +112,20 @@ bool SimProcess::waitForLog(const std::string& text) {
     }
 }
 
+// Sleeps until the simulator has ended (its process descriptor becomes readable), for at most
+// Patience.
 std::optional<int> SimProcess::exitCode() {
     readEverything();
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (ended < 0)
+        throw std::runtime_error("pidfd_open failed");
+    pollfd process{ended, POLLIN, 0};
+    const int polled =
+        ::poll(&process, 1, static_cast<int>(std::chrono::milliseconds(Patience).count()));
+    ::close(ended);
     int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    if (polled <= 0 || ::waitpid(pid_, &status, WNOHANG) != pid_)
+        return std::nullopt;
     pid_ = -1;
     if (!WIFEXITED(status))
         return std::nullopt;

@@ -12,6 +12,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -20,18 +23,62 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Wakes the window's thread where it sleeps in its event loop (ServeUntil), after another thread
+// has changed what it waits for.
+void WakeEventLoop() {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+}
+
+// A mark that one thread sets and another waits for, in the event loop or on its own.
+class Mark {
+public:
+    ~Mark() { std::lock_guard lock(FMutex); } // a Set() on another thread has ended
+
+    void Set() {
+        std::lock_guard lock(FMutex);
+        FSet = true;
+        FChanged.notify_all();
+        WakeEventLoop();
+    }
+    bool IsSet() const {
+        std::lock_guard lock(FMutex);
+        return FSet;
+    }
+    // Waits for the mark for a generous bound; whether it came.
+    bool WaitUntilSet() {
+        std::unique_lock lock(FMutex);
+        return FChanged.wait_for(lock, 5s, [this] { return FSet; });
+    }
+
+private:
+    mutable std::mutex FMutex;
+    std::condition_variable FChanged;
+    bool FSet = false;
+};
+
+// The threads the process has now.
+std::size_t ThreadCount() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
 class ThreadTest : public testing::Test {
 protected:
     // Made first and gone last: the ending mark and the exception hook that a case sets do not
     // outlive it.
     TApplicationStateGuard applicationState;
 
-    // Serves the window's thread until Done holds or a generous bound runs out.
+    // Serves the window's thread until Done holds or a generous bound runs out. It sleeps in the
+    // event loop until an event comes: a hand-off, a Mark set, or the bound's timer.
     template <typename Predicate> bool ServeUntil(Predicate Done) {
         QElapsedTimer timer;
         timer.start();
+        QTimer bound;
+        bound.setSingleShot(true);
+        bound.start(5000);
         while (!Done() && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         return Done();
     }
 
@@ -55,12 +102,12 @@ class Worker : public TThread {
 public:
     explicit Worker(bool Suspended, std::function<void(Worker&)> Body)
         : TThread(Suspended), FBody(std::move(Body)) {}
-    std::atomic<bool> Finished{false};
+    Mark Finished;
 
 protected:
     void Execute() override {
         FBody(*this);
-        Finished = true;
+        Finished.Set();
     }
 
 private:
@@ -81,7 +128,7 @@ TEST_F(ThreadTest, SynchronizeRunsOnTheWindowThreadAndWaitsForTheCall) {
         });
         sawEffectAfterReturn = done && shared == 42;
     });
-    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.load(); }));
+    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.IsSet(); }));
     EXPECT_TRUE(ranOnWindowThread);
     EXPECT_TRUE(sawEffectAfterReturn);
 }
@@ -99,8 +146,7 @@ TEST_F(ThreadTest, QueuedCallsRunOnTheWindowThreadInOrderWithoutTheCallerWaiting
     });
     worker.Start();
     // The worker finishes without the window's thread having served anything.
-    while (!worker.Finished)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(worker.Finished.WaitUntilSet());
     EXPECT_TRUE(ran.empty());
     ASSERT_TRUE(ServeUntil([&] { return ran.size() == 3; }));
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
@@ -109,10 +155,11 @@ TEST_F(ThreadTest, QueuedCallsRunOnTheWindowThreadInOrderWithoutTheCallerWaiting
 
 TEST_F(ThreadTest, ACreatedThreadStartsOnlyOnceTheEventLoopRuns) {
     std::atomic<bool> ran{false};
+    const std::size_t threadsBefore = ThreadCount();
     Worker worker(false, [&](Worker&) { ran = true; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ThreadCount(), threadsBefore) << "a thread was made before the event loop ran";
     EXPECT_FALSE(ran);
-    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.load(); }));
+    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.IsSet(); }));
 }
 
 TEST_F(ThreadTest, SynchronizeOnTheWindowThreadRunsAtOnce) {
@@ -129,30 +176,20 @@ TEST_F(ThreadTest, AnExceptionInASynchronizedCallIsShownAndTheCallerGoesOn) {
         TThread::Synchronize([] { throw EConvertError("'x' is not a valid integer value"); });
         returned = true;
     });
-    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.load(); }));
+    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.IsSet(); }));
     EXPECT_TRUE(returned);
     EXPECT_EQ(shown, "'x' is not a valid integer value");
 }
 
 TEST_F(ThreadTest, TheEndOfTheApplicationReleasesAWaitingHandOff) {
-    std::atomic<bool> waiting{false};
     std::atomic<bool> result{true};
     bool ran = false;
-    Worker worker(true, [&](Worker&) {
-        waiting = true;
-        result = TThread::Synchronize([&] { ran = true; });
-    });
+    Worker worker(true, [&](Worker&) { result = TThread::Synchronize([&] { ran = true; }); });
     worker.Start();
     // The hand-off is posted but the window's thread does not serve it; the application ends.
-    while (!waiting)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WaitUntilAHandOffIsQueued());
     SetApplicationEnding();
-    QElapsedTimer timer;
-    timer.start();
-    while (!worker.Finished && timer.elapsed() < 5000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(worker.Finished);
+    ASSERT_TRUE(worker.Finished.WaitUntilSet());
     EXPECT_FALSE(result);
     QCoreApplication::processEvents(); // the posted call finds the application ending
     EXPECT_FALSE(ran);
@@ -163,7 +200,10 @@ TEST_F(ThreadTest, AFreeOnTerminateThreadDeletesItself) {
     static std::atomic<bool> destroyed{false};
     struct SelfFreeing : TThread {
         SelfFreeing() : TThread(false) {}
-        ~SelfFreeing() override { destroyed = true; }
+        ~SelfFreeing() override {
+            destroyed = true;
+            WakeEventLoop();
+        }
         void Execute() override { SetFreeOnTerminate(true); }
     };
     new SelfFreeing;
@@ -192,7 +232,7 @@ TEST_F(ThreadTest, ServingRunsHandedOverCallsInTheirOrderOutsideTheEventLoopUnti
     EXPECT_TRUE(TThread::ServeHandOffsUntil([&] { return served.size() == 3; }, 5s));
     EXPECT_EQ(served, (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(eventDelivered) << "only hand-offs are served, no other event";
-    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.load(); }));
+    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.IsSet(); }));
     EXPECT_EQ(served, (std::vector<int>{1, 2, 3, 4, 5}))
         << "the event loop runs the rest, once each, and none of those served before again";
 }
@@ -213,16 +253,15 @@ TEST_F(ThreadTest, WithNothingHandedOverServingGivesUpOnceTheBoundHasPassed) {
 }
 
 TEST_F(ThreadTest, TheEndOfTheApplicationReleasesServing) {
-    std::atomic<bool> asked{false};
+    Mark asked;
     std::thread ender([&] {
-        while (!asked)
-            std::this_thread::yield();
+        asked.WaitUntilSet();
         SetApplicationEnding();
     });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(TThread::ServeHandOffsUntil(
         [&] {
-            asked = true;
+            asked.Set();
             return false;
         },
         60s));
@@ -262,7 +301,7 @@ TEST_P(ServeQueuedTest, ServingRunsACallQueuedBeforeIt) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(TThread::ServeHandOffsUntil([&] { return !served.empty(); }, GetParam()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
-    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.load(); }));
+    ASSERT_TRUE(ServeUntil([&] { return worker.Finished.IsSet(); }));
     EXPECT_EQ(served, std::vector<int>{1});
 }
 
