@@ -149,6 +149,10 @@ void RS232::Execute() {
     --RunningReceivers;
 }
 
+bool ReceiverRunning() {
+    return RunningReceivers.load() > 0;
+}
+
 void HandOverReceived() {
     if (RunningReceivers.load() == 0)
         return;
