@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -73,10 +74,16 @@ ConsoleUnderTest::ConsoleUnderTest(const std::vector<BillSwitch>& Switches) {
         Fail("the receiver did not start");
 }
 
+// Run at the process's exit, when the window's events may no longer be served: the receiver,
+// which never hands anything over here, is waited for by looking again every millisecond.
 ConsoleUnderTest::~ConsoleUnderTest() {
     ClosePort(PortHandle);
-    if (!ServeEventsUntil([] { return !ReceiverRunning(); }, FaultBound))
-        Fail("the receiver did not end when its port was closed");
+    const auto giveUp = std::chrono::steady_clock::now() + FaultBound;
+    while (ReceiverRunning()) {
+        if (std::chrono::steady_clock::now() >= giveUp)
+            Fail("the receiver did not end when its port was closed");
+        std::this_thread::sleep_for(1ms);
+    }
 }
 
 void ConsoleUnderTest::Reset(const std::vector<BillSwitch>& Switches) {

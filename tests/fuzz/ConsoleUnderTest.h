@@ -20,7 +20,8 @@
 class ConsoleUnderTest {
 public:
     explicit ConsoleUnderTest(const std::vector<BillSwitch>& Switches);
-    // Closes the port and waits for the receiver to end, then removes the folder.
+    // Closes the port and waits for the receiver to end, then removes the folder. Runs at the
+    // process's exit.
     ~ConsoleUnderTest();
 
     // Back to the state right after start-up, with these switches and no "readme.txt".
