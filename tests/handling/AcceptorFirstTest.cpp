@@ -107,7 +107,7 @@ protected:
 
 } // namespace
 
-// The new report's batch would hold the old bytes too, or follow theirs.
+// Old bytes that were still queued would come in the new report's batch or before it, and show.
 TEST_F(CleanStartTest, BytesFromBeforeTheOpenAreNotAnsweredButANewReportIs) {
     EXPECT_EQ(Form1->Conversation().BytesHandled(), 0u);
     EXPECT_TRUE(Wire().empty());

@@ -31,7 +31,8 @@ struct Prepare {
 struct Pause {
     std::chrono::milliseconds Time; // the device sends nothing this long before its next bytes
 };
-struct HeldReportExpires {}; // the line stays quiet until the console gives up the type byte
+// The device sends nothing until the console stops waiting for a held escrow report's type byte.
+struct HeldReportExpires {};
 using Step = std::variant<FromDevice, OperatorClicks, Prepare, Pause, HeldReportExpires>;
 
 OperatorClicks ClickBit(TBitBtn* TForm1::*B) {
