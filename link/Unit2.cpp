@@ -154,7 +154,7 @@ bool ReceiverRunning() {
 }
 
 void HandOverReceived() {
-    if (RunningReceivers.load() == 0)
+    if (!ReceiverRunning())
         return;
     const std::uint64_t asked = ++HandOversAsked;
     const auto done = [asked] { return HandOversDone >= asked; };
