@@ -31,6 +31,7 @@ void TWindowConversation::Received(const std::uint8_t* Buffer, int Count) {
         FConversation.BeginUnit();
     FConversation.Received(Buffer, Count, TClock::now());
     Show();
+    FBytesHandled += static_cast<std::uint64_t>(Count);
 }
 
 void TWindowConversation::DeviceLost() {
@@ -71,7 +72,10 @@ void TWindowConversation::Log(const TLastingLine& Line) {
 }
 
 bool TWindowConversation::Send(const std::uint8_t* Bytes, std::size_t Count) {
-    return SendBytes(Bytes, static_cast<DWORD>(Count));
+    const bool sent = SendBytes(Bytes, static_cast<DWORD>(Count));
+    if (sent)
+        FBytesSent += Count;
+    return sent;
 }
 
 void TWindowConversation::RefuseBillValue(const EConvertError& Error) {

@@ -4,6 +4,7 @@
 
 #include "Conversation.h"
 
+#include <cstdint>
 #include <functional>
 
 class TForm1;
@@ -14,6 +15,10 @@ public:
     explicit TWindowConversation(TForm1& Form);
 
     TConversation& State() { return FConversation; }
+    // Since the window was made: the bytes of the batches it has handled (and shown), and the
+    // bytes of its sends that went out.
+    std::uint64_t BytesHandled() const { return FBytesHandled; }
+    std::uint64_t BytesSent() const { return FBytesSent; }
 
     // A batch from the receiver.
     void Received(const std::uint8_t* Buffer, int Count);
@@ -49,4 +54,6 @@ private:
     TTimer* FDeadlineTimer;
     std::optional<TTime> FScheduled;
     bool FActing = false; // the batches handed over now belong to an operator's command
+    std::uint64_t FBytesHandled = 0;
+    std::uint64_t FBytesSent = 0;
 };

@@ -149,8 +149,12 @@ void RS232::Execute() {
     --RunningReceivers;
 }
 
+bool ReceiverRunning() {
+    return RunningReceivers.load() > 0;
+}
+
 void HandOverReceived() {
-    if (RunningReceivers.load() == 0)
+    if (!ReceiverRunning())
         return;
     const std::uint64_t asked = ++HandOversAsked;
     const auto done = [asked] { return HandOversDone >= asked; };

@@ -20,3 +20,7 @@ protected:
 // what is still on the wire cannot be known. Returns at once when no receiver runs, and gives up
 // after a bound when the receiver does not answer (a port that is going away).
 void HandOverReceived();
+
+// A receiver is running: from the moment it begins to read until it has stopped for good (its port
+// gone, the application ending), after which it hands nothing over any more.
+bool ReceiverRunning();

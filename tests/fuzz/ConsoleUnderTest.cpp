@@ -4,18 +4,17 @@
 #include "PortOps.h"
 #include "TransactionState.h"
 #include "Unit1.h"
+#include "Unit2.h"
+
+#include "EventWait.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
-#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <thread>
-
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -28,25 +27,8 @@ std::vector<std::string> messages;
     std::abort();
 }
 
-std::set<pid_t> Threads() {
-    std::set<pid_t> threads;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-        threads.insert(std::stoi(task.path().filename().string()));
-    return threads;
-}
-
-// The receiver starts once the window's thread serves its events.
-pid_t StartedReceiver(const std::set<pid_t>& Before) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        for (const pid_t thread : Threads())
-            if (!Before.count(thread))
-                return thread;
-        std::this_thread::sleep_for(1ms);
-    }
-    Fail("the receiver did not start");
-}
+// Longer than any wait of the console takes, even under load: only a fault reaches it.
+constexpr auto FaultBound = 10s;
 
 void StartApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -83,20 +65,25 @@ ConsoleUnderTest::ConsoleUnderTest(const std::vector<BillSwitch>& Switches) {
     FFolder.Write("BILLVALUE.TXT", BillValues(Switches));
     std::filesystem::current_path(FFolder.Path());
     StartApplication();
-    const std::set<pid_t> before = Threads();
     Application->CreateForm(Form1);
     if (PortHandle == nullptr || PortHandle == INVALID_HANDLE_VALUE || !messages.empty())
         Fail("start-up did not open the port");
     Form1->Show();
-    FReceiver = StartedReceiver(before);
+    // The receiver starts once the window's thread serves its events.
+    if (!ServeEventsUntil(ReceiverRunning, FaultBound))
+        Fail("the receiver did not start");
 }
 
+// Run at the process's exit, when the window's events may no longer be served: the receiver,
+// which never hands anything over here, is waited for by looking again every millisecond.
 ConsoleUnderTest::~ConsoleUnderTest() {
     ClosePort(PortHandle);
-    const auto task = std::filesystem::path("/proc/self/task") / std::to_string(FReceiver);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::filesystem::exists(task) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
+    const auto giveUp = std::chrono::steady_clock::now() + FaultBound;
+    while (ReceiverRunning()) {
+        if (std::chrono::steady_clock::now() >= giveUp)
+            Fail("the receiver did not end when its port was closed");
+        std::this_thread::sleep_for(1ms);
+    }
 }
 
 void ConsoleUnderTest::Reset(const std::vector<BillSwitch>& Switches) {
@@ -124,7 +111,7 @@ void ConsoleUnderTest::Apply(const Event& E) {
         BillTypeSwitch(*Form1, caption->BillType)->SetCaption(caption->Caption);
     else
         WriteReadme(std::get<ReadmeWritten>(E).Text);
-    QCoreApplication::processEvents(); // messages queued by the handling are shown now
+    ServeWaitingEvents(); // messages queued by the handling are shown now
 }
 
 ConsoleView ConsoleUnderTest::View() const {
@@ -153,11 +140,15 @@ std::string ConsoleUnderTest::LogLine(int Index) const {
 }
 
 Bytes ConsoleUnderTest::TakeSent(std::size_t Count) {
-    return Count == 0 ? Bytes{} : FDevice.ReadExactly(Count, 10s);
+    Bytes sent = FDevice.ReadExactly(Count, FaultBound);
+    FTaken += sent.size();
+    return sent;
 }
 
+// What the console wrote reaches the device's side a moment later: every byte it sent is waited
+// for.
 Bytes ConsoleUnderTest::TakeUnexpected() {
-    return FDevice.ReadAvailable(0ms);
+    return TakeSent(Form1->Conversation().BytesSent() - FTaken);
 }
 
 std::vector<std::string> ConsoleUnderTest::TakeMessages() {

@@ -12,15 +12,16 @@
 #include "FuzzEvents.h"
 #include "PtyFixture.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class ConsoleUnderTest {
 public:
     explicit ConsoleUnderTest(const std::vector<BillSwitch>& Switches);
-    // Closes the port and waits for the receiver to end, then removes the folder.
+    // Closes the port and waits for the receiver to end, then removes the folder. Runs at the
+    // process's exit.
     ~ConsoleUnderTest();
 
     // Back to the state right after start-up, with these switches and no "readme.txt".
@@ -32,7 +33,7 @@ public:
     std::string LogLine(int Index) const;
     // The next Count bytes the console has sent (fewer if they do not come).
     Bytes TakeSent(std::size_t Count);
-    // Bytes sent that nobody expected: whatever is queued now.
+    // Bytes sent that nobody expected: those the console sent after the ones taken so far.
     Bytes TakeUnexpected();
     std::vector<std::string> TakeMessages();
 
@@ -41,5 +42,5 @@ private:
 
     ConsoleFolder FFolder{"fuzz"};
     PtyFixture FDevice;
-    pid_t FReceiver = 0;
+    std::uint64_t FTaken = 0; // bytes sent that have been taken
 };

@@ -68,8 +68,7 @@ TEST_F(AcceptorFirstTest, ACreditIsWorthTheBillLastReportedEvenARejectedOne) {
 TEST_F(AcceptorFirstTest, AHangUpEndsTheEscrow) {
     ASSERT_NO_FATAL_FAILURE(HoldBillOne());
     Acceptor.HangUp();
-    ASSERT_TRUE(ServeUntil([] { return ShowsLink(false); }, 2s));
-    Settle();
+    ASSERT_TRUE(ServeUntil([] { return ShowsLink(false); }, 10s));
     EXPECT_TRUE(ButtonsDisabled());
     EXPECT_EQ(ShownDigits(Form1->DigitsPanel2), "    0");
     EXPECT_EQ(Talk().DecisionPending, 0);
@@ -100,13 +99,17 @@ namespace {
 // Bytes the acceptor sent before the console opened the port.
 class CleanStartTest : public AcceptorFirstTest {
 protected:
-    CleanStartTest() { Acceptor.Write({0x80, 0x8F, 0x81, 0x4F}); }
+    CleanStartTest() {
+        Acceptor.Write({0x80, 0x8F, 0x81, 0x4F});
+        Acceptor.WaitUntilDelivered(10s); // they have reached the port before it is opened
+    }
 };
 
 } // namespace
 
+// Old bytes that were still queued would come in the new report's batch or before it, and show.
 TEST_F(CleanStartTest, BytesFromBeforeTheOpenAreNotAnsweredButANewReportIs) {
-    Settle();
+    EXPECT_EQ(Form1->Conversation().BytesHandled(), 0u);
     EXPECT_TRUE(Wire().empty());
     EXPECT_TRUE(Log().empty());
     Device({0x80});
@@ -120,10 +123,9 @@ namespace {
 class HeldLineTest : public AcceptorFirstTest {
 protected:
     HeldLineTest() { Settings = "9600,n,8,1,x"; }
-    void HoldTheLine(bool Held) {
-        Acceptor.Write({static_cast<std::uint8_t>(Held ? 0x13 : 0x11)});
-        Settle();
-    }
+    // The line takes the XOFF or XON itself, in order with the bytes it passes on: once the
+    // console has handled the byte that is no code after it, the line holds or goes on.
+    void HoldTheLine(bool Held) { Device({static_cast<std::uint8_t>(Held ? 0x13 : 0x11), 0x00}); }
 };
 
 } // namespace

@@ -1,10 +1,10 @@
 // Conversations with the console: what the acceptor sends and what the operator clicks, in order,
 // against the log, the bytes on the wire, the transaction state and the controls afterwards.
 #include "ConsoleRig.h"
+#include "EventWait.h"
 
 #include "TransactionState.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
@@ -28,10 +28,12 @@ struct OperatorClicks {
 struct Prepare {
     std::function<void()> Change; // the operator's switches and settings before the next step
 };
-struct Silence {
-    std::chrono::milliseconds Time; // the line stays quiet this long, on top of the settling
+struct Pause {
+    std::chrono::milliseconds Time; // the device sends nothing this long before its next bytes
 };
-using Step = std::variant<FromDevice, OperatorClicks, Prepare, Silence>;
+// The device sends nothing until the console stops waiting for a held escrow report's type byte.
+struct HeldReportExpires {};
+using Step = std::variant<FromDevice, OperatorClicks, Prepare, Pause, HeldReportExpires>;
 
 OperatorClicks ClickBit(TBitBtn* TForm1::*B) {
     return OperatorClicks{B, nullptr};
@@ -234,17 +236,17 @@ const Conversation Conversations[] = {
     // An 0x81 whose type byte does not follow soon decides no bill; a late byte is a code of its
     // own.
     {"EscrowReportWithoutItsTypeByteExpires",
-     {FromDevice{{0x2F, 0x81}}, Silence{std::chrono::seconds(2)}, FromDevice{{0x80}}},
+     {FromDevice{{0x2F, 0x81}}, HeldReportExpires{}, FromDevice{{0x80}}},
      {"Receive [0x2F]", "Receive [0x81]", "Receive [0x80]", "Send      [0x02]"},
      {0x02},
      {.Toggle = "Enable"}},
     {"EscrowReportWithoutItsTypeByteExpiresUnderNoEscrow",
-     {NoEscrow, FromDevice{{0x2F, 0x81}}, Silence{std::chrono::seconds(2)}, FromDevice{{0x80}}},
+     {NoEscrow, FromDevice{{0x2F, 0x81}}, HeldReportExpires{}, FromDevice{{0x80}}},
      {"Receive [0x2F]", "Receive [0x81]", "Receive [0x80]", "Send      [0x02]"},
      {0x02},
      {.Toggle = "Enable"}},
     {"TypeByteAFewHundredMillisecondsLater",
-     {FromDevice{{0x81}}, Silence{std::chrono::milliseconds(100)}, FromDevice{{0x41}}},
+     {FromDevice{{0x81}}, Pause{std::chrono::milliseconds(100)}, FromDevice{{0x41}}},
      {"Receive [0x81][0x01]"},
      {},
      BillTwoHeld},
@@ -272,8 +274,11 @@ protected:
         else if (auto* click = std::get_if<OperatorClicks>(&S))
             Click(click->Button ? static_cast<TControl*>(Form1->*(click->Button))
                                 : static_cast<TControl*>(Form1->*(click->PlainButton)));
-        else if (auto* silence = std::get_if<Silence>(&S))
-            Serve(silence->Time);
+        else if (auto* pause = std::get_if<Pause>(&S))
+            Serve(pause->Time); // paced on purpose: after a gap of 50 ms a batch ends
+        else if (std::holds_alternative<HeldReportExpires>(S))
+            ASSERT_TRUE(ServeUntil([] { return !Talk().HeldReportSince; }, 10s))
+                << "the held escrow report did not expire";
         else
             std::get<Prepare>(S).Change();
     }
@@ -334,11 +339,8 @@ TEST_F(BadBillValueTest, ABurstShowsOneBoxWhileTheDeviceIsStillAnswered) {
         if (answeredWhileOpen)
             return;
         Acceptor.Write({0x80});
-        QElapsedTimer waited;
-        waited.start();
-        while (Log().size() < bills + 2 && waited.elapsed() < 10000)
-            Serve(10ms);
-        answeredWhileOpen = Wire() == Bytes{0x02};
+        answeredWhileOpen =
+            ServeUntil([&] { return Log().size() >= bills + 2; }, 10s) && Wire() == Bytes{0x02};
     });
     Form1->CheckBox3->SetCaption("abc");
     Form1->CheckBox3->SetChecked(true);
@@ -361,18 +363,15 @@ class KeyboardTest : public ConsoleRig {
 protected:
     void Activate() {
         Form1->Widget()->activateWindow();
-        QElapsedTimer waited;
-        waited.start();
-        while (QApplication::activeWindow() != Form1->Widget() && waited.elapsed() < 5000)
-            Serve(10ms);
-        ASSERT_EQ(QApplication::activeWindow(), Form1->Widget());
+        ASSERT_TRUE(ServeUntil([] { return QApplication::activeWindow() == Form1->Widget(); }, 10s))
+            << "the window did not become active";
     }
 
     // The Space key, pressed and released, where the keyboard's keys go.
     void PressSpace() {
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused ? focused : Form1->Widget(), Qt::Key_Space);
-        Settle();
+        ServeWaitingEvents();
     }
 };
 

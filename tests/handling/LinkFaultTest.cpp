@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include <unistd.h>
@@ -37,15 +38,13 @@ TEST_F(HeldOffDeviceTest, ASendThatCannotGoOutIsLoggedAndShowsTheLinkLost) {
 }
 
 TEST_F(LinkFaultTest, APowerUpReportInsideASteadyTrickleIsAnsweredAtOnce) {
-    // Bytes 20 ms apart never leave the 50 ms gap that ends a read.
-    std::atomic<bool> reportSent = false;
-    Clock::time_point sentAt;
+    // Bytes 20 ms apart (the device's own pacing) never leave the 50 ms gap that ends a read.
+    std::promise<Clock::time_point> reportSent;
     std::thread device([&] {
         for (int i = 0; i < 100; ++i) {
             if (i == 20) {
-                sentAt = Clock::now();
+                reportSent.set_value(Clock::now());
                 Acceptor.Write({0x80});
-                reportSent = true;
             } else {
                 Acceptor.Write({0x2F});
             }
@@ -55,16 +54,14 @@ TEST_F(LinkFaultTest, APowerUpReportInsideASteadyTrickleIsAnsweredAtOnce) {
     Clock::duration latency{};
     std::atomic<bool> answered = false;
     std::thread answer([&] {
-        while (!reportSent)
-            std::this_thread::sleep_for(1ms);
+        const Clock::time_point sentAt = reportSent.get_future().get();
         if (Acceptor.ReadExactly(1, 10s) == Bytes{0x02})
             latency = Clock::now() - sentAt;
         answered = true;
     });
-    ServeUntil([&] { return answered.load(); }, 10s);
+    ServeUntil([&] { return answered.load(); }, 20s);
     answer.join();
     device.join();
-    Settle();
     ASSERT_NE(latency, Clock::duration{}) << "the report was not answered";
     EXPECT_LT(latency, 500ms) << "the trickle held the answer back";
 }
@@ -96,16 +93,15 @@ TEST_F(ReplugTest, AHungUpDeviceShowsNoLinkUntilTheNextDeviceSpeaks) {
     EXPECT_EQ(Log().back(), "Receive [0x81]") << "the report that lost its device decides nothing";
     EXPECT_EQ(Talk().EscrowActive, 0);
 
-    // What the new device sends before the console has found it is not read: it keeps reporting.
+    // What the new device sends before the console has found it is not read: it repeats its
+    // report every 100 ms (its own pacing) until the console shows the link.
     PtyFixture replugged;
     PointLinkAt(replugged.SlavePath());
-    EXPECT_TRUE(ServeUntil(
-        [&] {
-            replugged.Write({0x80});
-            Serve(100ms);
-            return ShowsLink(true);
-        },
-        5s));
-    Settle();
-    EXPECT_FALSE(replugged.ReadAvailable(200ms).empty()) << "the new device was not answered";
+    bool linked = false;
+    for (int report = 0; report < 50 && !linked; ++report) {
+        replugged.Write({0x80});
+        linked = ServeUntil([] { return ShowsLink(true); }, 100ms);
+    }
+    ASSERT_TRUE(linked) << "the new device was not found";
+    EXPECT_EQ(replugged.ReadExactly(1, 10s), Bytes{0x02}) << "the new device was not answered";
 }

@@ -84,12 +84,8 @@ TEST_F(WithABigReadme, CodesArrivingWhileItLoadsAreAnsweredAndFollowItsLines) {
     const Lines answered = {BigReadmeLine(BigReadmeLines - 1), "Receive [0x80]",
                             "Send      [0x02]"};
     ASSERT_TRUE(ServeUntil([&] { return FullAndEndsWith(answered); }, std::chrono::seconds(60)));
-    Acceptor.Write({0x11}); // Settle cannot tell a line added to a full log
-    EXPECT_TRUE(ServeUntil(
-        [] {
-            return FullAndEndsWith({"Receive [0x80]", "Send      [0x02]", "Receive [0x11]"});
-        },
-        std::chrono::seconds(10)));
+    Device({0x11});
+    EXPECT_TRUE(FullAndEndsWith({"Receive [0x80]", "Send      [0x02]", "Receive [0x11]"}));
     EXPECT_EQ(Form1->Memo1->Lines()->Strings(0), BigReadmeLine(BigReadmeLines - LogCap + 3))
         << "the oldest of the read-me's lines went for the three after them";
     EXPECT_EQ(Wire(), Bytes{0x02});

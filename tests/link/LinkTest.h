@@ -29,7 +29,7 @@ extern std::atomic<int> LiveReceivers;
 
 class LinkTest : public testing::Test {
 protected:
-    // Starts a receiver on PortHandle, as start-up does, and lets it begin.
+    // Starts a receiver on PortHandle, as start-up does, and waits until it runs.
     void StartReceiver();
     // Closes the port and checks that the receiver ends and frees itself.
     void StopReceiver();

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "LinkTest.h"
 #include "PortOps.h"
 #include "Unit2.h"
@@ -44,15 +45,14 @@ protected:
 TEST_F(ReceiverTest, OneBurstIsOneBatch) {
     const Bytes burst{0x81, 0x43, 0x10, 0x2F, 0x80};
     device.Write(burst);
-    ASSERT_TRUE(ServeUntil([] { return !ReceivedBatches.empty(); }));
-    Serve(150ms);
+    ASSERT_TRUE(ServeUntil([&] { return BytesReceived() >= burst.size(); }));
     ASSERT_EQ(ReceivedBatches.size(), 1u);
     EXPECT_EQ(ReceivedBatches[0], burst);
 }
 
 TEST_F(ReceiverTest, BytesMoreThanFiftyMillisecondsApartAreTwoBatches) {
     device.Write({0x80});
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(200ms); // the device's pause: what the test is about
     device.Write({0x8F});
     ASSERT_TRUE(ServeUntil([] { return ReceivedBatches.size() >= 2; }));
     EXPECT_EQ(ReceivedBatches, (std::vector<Bytes>{{0x80}, {0x8F}}));
@@ -80,15 +80,15 @@ TEST_F(ReceiverTest, BytesThatArriveWhileABatchIsHandledFormTheNextBatch) {
     OnBatch = [this](const Bytes& batch) {
         if (batch != Bytes{0x80})
             return;
-        // The receiver waits for this handling to end; meanwhile three bytes queue up.
+        // The receiver waits for this handling to end; meanwhile three bytes queue up, paced on
+        // purpose with gaps that would end a batch on a line read at once.
         for (std::uint8_t code : {0x10, 0x11, 0x2F}) {
             device.Write({code});
             std::this_thread::sleep_for(80ms);
         }
     };
     device.Write({0x80});
-    ASSERT_TRUE(ServeUntil([] { return ReceivedBatches.size() >= 2; }));
-    Serve(150ms);
+    ASSERT_TRUE(ServeUntil([this] { return BytesReceived() >= 4; }));
     EXPECT_EQ(ReceivedBatches, (std::vector<Bytes>{{0x80}, {0x10, 0x11, 0x2F}}));
 }
 
@@ -117,13 +117,14 @@ TEST_F(ReceiverTest, AnIdleLineCostsNoProcessorTime) {
     device.Write({0x2F});
     ASSERT_TRUE(ServeUntil([] { return !ReceivedBatches.empty(); }));
     const double before = ProcessCpuSeconds();
-    Serve(1000ms);
+    Serve(1000ms); // the idle second measured
     const double used = ProcessCpuSeconds() - before;
     EXPECT_LT(used, 0.1) << "CPU seconds used in one idle second";
 }
 
 TEST_F(ReceiverTest, ClosingThePortWhileTheReceiverReadsEndsItPromptly) {
-    // Keep a burst going so that the receiver is inside a read when the port closes.
+    // Keep a burst going (a byte every 10 ms, the device's pacing) so that the receiver is inside
+    // a read when the port closes: once it has handed over a batch, it reads the next.
     std::atomic<bool> stop{false};
     std::thread writer([&] {
         while (!stop) {
@@ -131,7 +132,7 @@ TEST_F(ReceiverTest, ClosingThePortWhileTheReceiverReadsEndsItPromptly) {
             std::this_thread::sleep_for(10ms);
         }
     });
-    Serve(200ms);
+    EXPECT_TRUE(ServeUntil([] { return !ReceivedBatches.empty(); }));
     QElapsedTimer timer;
     timer.start();
     ClosePort(PortHandle);
@@ -140,15 +141,15 @@ TEST_F(ReceiverTest, ClosingThePortWhileTheReceiverReadsEndsItPromptly) {
     stop = true;
     writer.join();
     const std::size_t received = BytesReceived();
-    Serve(100ms);
+    ServeWaitingEvents();
     EXPECT_EQ(BytesReceived(), received) << "nothing is handed over after the close";
 }
 
 TEST_F(ReceiverTest, AnUnpluggedDeviceDoesNotKeepTheProcessorBusy) {
     device.HangUp();
-    Serve(200ms);
+    ASSERT_TRUE(ServeUntil([] { return LinkLosses > 0; })) << "the loss is reported";
     const double before = ProcessCpuSeconds();
-    Serve(1000ms);
+    Serve(1000ms); // the second of retries measured
     EXPECT_LT(ProcessCpuSeconds() - before, 0.1) << "CPU seconds used in one second";
     EXPECT_TRUE(ReceivedBatches.empty());
     EXPECT_EQ(LinkLosses, 1) << "the loss is reported once, not at every retry";

@@ -2,8 +2,7 @@
 #include "PortOps.h"
 #include "Unit2.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include "EventWait.h"
 
 std::vector<Bytes> ReceivedBatches;
 int LinkLosses = 0;
@@ -46,7 +45,8 @@ void LinkTest::TearDown() {
 
 void LinkTest::StartReceiver() {
     new CountedReceiver;
-    Serve(std::chrono::milliseconds(50)); // the receiver starts once the event loop runs
+    // The receiver starts once the event loop runs.
+    ASSERT_TRUE(ServeUntil(ReceiverRunning)) << "the receiver did not start";
 }
 
 void LinkTest::StopReceiver() {
@@ -57,17 +57,7 @@ void LinkTest::StopReceiver() {
 }
 
 bool LinkTest::ServeUntil(const std::function<bool()>& Done, std::chrono::milliseconds Bound) {
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (Done())
-            loop.quit();
-    });
-    check.start(2);
-    QTimer::singleShot(Bound, &loop, &QEventLoop::quit);
-    if (!Done())
-        loop.exec();
-    return Done();
+    return ServeEventsUntil(Done, Bound);
 }
 
 void LinkTest::Serve(std::chrono::milliseconds Time) {

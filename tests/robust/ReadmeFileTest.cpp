@@ -7,8 +7,6 @@
 #include "Junk.h"
 #include "SanitizedBuild.h"
 
-#include <QElapsedTimer>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -165,17 +163,14 @@ class ReadmeFileTest : public ConsoleRig, public testing::WithParamInterface<Rea
 protected:
     // Serves the event loop until the log holds Expected. A big file is read off the window's
     // thread: until its lines are shown the log holds its earlier lines and those logged since,
-    // as many perhaps; and the window's thread may take longer over a batch than Settle waits
-    // for, in the slower builds above all.
-    void WaitForLog(const Lines& Expected) {
-        QElapsedTimer waited;
-        waited.start();
-        const auto shown = [&] {
-            return Form1->Memo1->Lines()->Count() == static_cast<int>(Expected.size()) &&
-                   Log() == Expected;
-        };
-        while (!shown() && waited.elapsed() < 60000)
-            Serve(std::chrono::milliseconds(10));
+    // as many perhaps.
+    bool WaitForLog(const Lines& Expected) {
+        return ServeUntil(
+            [&] {
+                return Form1->Memo1->Lines()->Count() == static_cast<int>(Expected.size()) &&
+                       Log() == Expected;
+            },
+            std::chrono::seconds(60));
     }
 };
 
@@ -186,9 +181,7 @@ TEST_P(ReadmeFileTest, ShowsItLineByLineOrTheOpenErrorAndGoesOn) {
     Lines expected = GetParam().Shown ? GetParam().Shown() : Lines{"Receive [0x2F]"};
     expected.insert(expected.end(), {"Receive [0x80]", "Send      [0x02]"});
     Device({0x80});
-    WaitForLog(expected);
-
-    EXPECT_TRUE(Log() == expected) << "the log holds " << Log().size() << " lines";
+    EXPECT_TRUE(WaitForLog(expected)) << "the log holds " << Log().size() << " lines";
     EXPECT_EQ(Wire(), Bytes{0x02}) << "the power-up report is answered";
     EXPECT_LT(PeakMemory(), MemoryBound);
     if (GetParam().Shown) {

@@ -1,13 +1,14 @@
 #include "ConsoleRig.h"
 
+#include "EventWait.h"
 #include "ShownCells.h"
 
 #include "PortOps.h"
 #include "TransactionState.h"
+#include "Unit2.h"
 
 #include "vcl/Graphics.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QTest>
@@ -20,6 +21,20 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// Longer than any wait of a console at work takes, even under load: only a fault reaches it.
+constexpr auto FaultBound = 10s;
+
+constexpr std::uint8_t Xon = 0x11;
+constexpr std::uint8_t Xoff = 0x13;
+
+TWindowConversation& Window() {
+    return Form1->Conversation();
+}
+
+} // namespace
 
 void ConsoleRig::SetUp() {
     PortHandle = 0;
@@ -35,12 +50,16 @@ void ConsoleRig::SetUp() {
     Application->CreateForm(Form1);
     ASSERT_NE(PortHandle, INVALID_HANDLE_VALUE);
     Form1->Show();
-    Serve(50ms); // the receiver starts once the event loop runs
+    // The receiver starts once the event loop runs.
+    ASSERT_TRUE(ServeUntil(ReceiverRunning, FaultBound)) << "the receiver did not start";
 }
 
 void ConsoleRig::TearDown() {
     ClosePort(PortHandle);
-    Serve(300ms); // a hand-off still on its way is served, and the receiver ends
+    // The receiver ends once its port is closed; a hand-off it still waits in is served first.
+    EXPECT_TRUE(ServeUntil([] { return !ReceiverRunning(); }, FaultBound))
+        << "the receiver did not end when its port was closed";
+    ServeWaitingEvents();
     delete Form1;
     Form1 = nullptr;
     Boxes.reset();
@@ -48,32 +67,28 @@ void ConsoleRig::TearDown() {
     FFolder.reset();
 }
 
+std::size_t ConsoleRig::ReachingTheConsole(const Bytes& Sent) const {
+    if (!Settings.ends_with(",x"))
+        return Sent.size();
+    return static_cast<std::size_t>(std::count_if(
+        Sent.begin(), Sent.end(), [](std::uint8_t Byte) { return Byte != Xon && Byte != Xoff; }));
+}
+
 void ConsoleRig::Device(const Bytes& Sent) {
+    const std::uint64_t before = Window().BytesHandled();
+    const std::uint64_t handled = before + ReachingTheConsole(Sent);
     Acceptor.Write(Sent);
-    Settle();
+    if (!ServeUntil([handled] { return Window().BytesHandled() >= handled; }, FaultBound))
+        ADD_FAILURE() << "the console handled " << Window().BytesHandled() - before << " of the "
+                      << handled - before << " bytes sent within "
+                      << std::chrono::duration_cast<std::chrono::seconds>(FaultBound).count()
+                      << " s";
+    ServeWaitingEvents();
 }
 
 void ConsoleRig::Click(TControl* Button) {
     QTest::mouseClick(Button->Widget(), Qt::LeftButton);
-    Settle();
-}
-
-void ConsoleRig::Settle() {
-    // A batch ends 50 ms after its last byte; the log is taken as settled once it has not
-    // changed for 200 ms.
-    QElapsedTimer quiet;
-    QElapsedTimer total;
-    quiet.start();
-    total.start();
-    std::size_t lines = Log().size();
-    while (quiet.elapsed() < 200 && total.elapsed() < 10000) {
-        Serve(10ms);
-        const std::size_t now = Log().size();
-        if (now != lines) {
-            lines = now;
-            quiet.restart();
-        }
-    }
+    ServeWaitingEvents();
 }
 
 void ConsoleRig::Serve(std::chrono::milliseconds Time) {
@@ -83,14 +98,7 @@ void ConsoleRig::Serve(std::chrono::milliseconds Time) {
 }
 
 bool ConsoleRig::ServeUntil(const std::function<bool()>& Done, std::chrono::milliseconds Bound) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!Done()) {
-        if (waited.elapsed() >= Bound.count())
-            return false;
-        Serve(5ms);
-    }
-    return true;
+    return ServeEventsUntil(Done, Bound);
 }
 
 bool ConsoleRig::ShowsLink(bool Linked) {
@@ -107,7 +115,12 @@ Lines ConsoleRig::Log() const {
 }
 
 Bytes ConsoleRig::Wire() {
-    const Bytes more = Acceptor.ReadAvailable(50ms);
+    // What the console wrote reaches the device's side a moment later.
+    const std::size_t coming = Window().BytesSent() - FWire.size();
+    const Bytes more = Acceptor.ReadExactly(coming, FaultBound);
+    if (more.size() < coming)
+        ADD_FAILURE() << "only " << more.size() << " of the " << coming
+                      << " bytes the console sent reached the device";
     FWire.insert(FWire.end(), more.begin(), more.end());
     return FWire;
 }

@@ -25,12 +25,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Sends bytes as the device, in one write, and waits until the console has dealt with them.
+    // Sends bytes as the device, in one write, and waits until the console has handled every
+    // one of them that reaches it (they may come as more than one batch), and then what that
+    // handling left for the event loop (a message box). Fails the test when that takes longer
+    // than a fault would.
     void Device(const Bytes& Sent);
-    // Clicks a button as the operator would, with the mouse.
+    // Clicks a button as the operator would, with the mouse: its handler acts within the click,
+    // and what it left for the event loop is served before this returns.
     void Click(TControl* Button);
-    // Serves the window's event loop until the log has stopped changing for a while.
-    void Settle();
     // Serves the window's event loop for the given time.
     void Serve(std::chrono::milliseconds Time);
     // Serves the window's event loop until Done holds; false after Bound.
@@ -41,7 +43,7 @@ protected:
     Lines Log() const;
     // The conversation that the window runs: the transaction state.
     static TConversation& Talk() { return Form1->Conversation().State(); }
-    // Every byte the console has sent since the start of the test.
+    // Every byte the console has sent since the start of the test, once all have come.
     Bytes Wire();
     // The digits a panel shows on the screen, read from its pixels ("  7" for 7 in three cells).
     std::string ShownDigits(TControl* Panel) const;
@@ -58,6 +60,10 @@ protected:
     std::unique_ptr<MessageBoxRecorder> Boxes;
 
 private:
+    // How many of Sent reach the console: under XON/XOFF flow control the line itself takes the
+    // device's XON and XOFF.
+    std::size_t ReachingTheConsole(const Bytes& Sent) const;
+
     std::unique_ptr<ConsoleFolder> FFolder;
     std::filesystem::path FHome;
     Bytes FWire;
