@@ -45,5 +45,8 @@ compiler=()
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBA_SANITIZE="$sanitize" \
     -DBA_WERROR="$werror" -DBA_BENCHMARKS="$benchmarks" "${compiler[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
-# A selection that matches no test is an error, not a silent success.
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" --timeout 600 "${ctest_args[@]}"
+# Most tests wait on a device, a timer or a child process, so twice as many run as there are
+# cores (on two cores the plain suite takes 32 s instead of 53). A selection that matches no test
+# is an error, not a silent success.
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j $((2 * jobs)) --timeout 600 \
+    "${ctest_args[@]}"

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs every test executable of the build folder BUILD once, whole, in one process and in an order
 # drawn from SEED (random unless BA_SHUFFLE_SEED gives one). ctest runs each case in a process of
-# its own, so this is where state that one case leaves to the next shows. Two programs run at once
-# (BA_SHUFFLE_JOBS sets how many); each one's output is printed whole once it has ended.
+# its own, so this is where state that one case leaves to the next shows. Twice as many programs
+# as there are cores run at once, as test.sh runs its tests (BA_SHUFFLE_JOBS sets how many); each
+# one's output is printed whole once it has ended.
 #
 #   tests/run-shuffled.sh BUILD
 set -euo pipefail
 build=$1
 seed=${BA_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
-jobs=${BA_SHUFFLE_JOBS:-2}
+jobs=${BA_SHUFFLE_JOBS:-$((2 * $(nproc)))}
 echo "run-shuffled: seed $seed (BA_SHUFFLE_SEED=$seed repeats this order)"
 export QT_QPA_PLATFORM=offscreen QT_NO_GLIB=1
 outputs=$(mktemp -d)
