@@ -41,7 +41,7 @@ class LateAcceptTest : public AcceptorFirstTest,
 TEST_P(LateAcceptTest, SendsNothingForABillTheAcceptorNoLongerHolds) {
     ASSERT_NO_FATAL_FAILURE(HoldBillOne());
     Acceptor.Write({0x11, 0x81, 0x4F});
-    Acceptor.WaitUntilDelivered(20ms);
+    Acceptor.WaitUntilDelivered();
     if (GetParam() > 0ms)
         Serve(GetParam());
     Click(Form1->BitBtn6);
@@ -101,7 +101,7 @@ class CleanStartTest : public AcceptorFirstTest {
 protected:
     CleanStartTest() {
         Acceptor.Write({0x80, 0x8F, 0x81, 0x4F});
-        Acceptor.WaitUntilDelivered(10s); // they have reached the port before it is opened
+        Acceptor.WaitUntilDelivered(); // they have reached the port before it is opened
     }
 };
 

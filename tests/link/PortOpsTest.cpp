@@ -125,7 +125,7 @@ TEST_F(PortOpsTest, ASendThatTheDeviceHoldsOffFailsWithinItsBound) {
     ASSERT_EQ(OpenPort(PortHandle, device.SlavePath().c_str(), "9600,n,8,1,x"), 1);
     ASSERT_TRUE(device.LineSettings().c_iflag & IXON);
     device.Write({0x13, 0x2F});
-    device.WaitUntilDelivered(2s);
+    device.WaitUntilDelivered();
     const auto start = std::chrono::steady_clock::now();
     const BYTE accept = 0x02;
     EXPECT_FALSE(SendBytes(&accept, 1));

@@ -144,10 +144,10 @@ void PtyFixture::Write(const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-void PtyFixture::WaitUntilDelivered(std::chrono::milliseconds timeout) {
-    pollfd fd{slave_, POLLIN, 0};
+void PtyFixture::WaitUntilDelivered() {
     // Only the fixture's own view of the slave side: it reads nothing there.
-    ::poll(&fd, 1, static_cast<int>(timeout.count()));
+    pollfd fd{slave_, POLLIN, 0};
+    ::poll(&fd, 1, 0);
 }
 
 bool PtyFixture::WaitUntilRead(std::chrono::milliseconds timeout) const {

@@ -37,10 +37,10 @@ public:
     // Sends bytes as the device, all in one write where the queue allows.
     void Write(const std::vector<std::uint8_t>& bytes);
 
-    // Waits until bytes written have reached the program's side of the line (the kernel hands
-    // them over a moment after the write), or `timeout` has passed: a program that reads them at
-    // once leaves nothing to see, so the timeout is the longest such a wait lasts.
-    void WaitUntilDelivered(std::chrono::milliseconds timeout);
+    // Returns once the bytes written so far have reached the program's side of the line, where
+    // they wait to be read or have been read already: the kernel hands them over a moment after
+    // the write, and a poll on that side finishes the hand-over before it answers.
+    void WaitUntilDelivered();
 
     // Waits until the program has read every byte written, or `timeout` has passed; false then.
     bool WaitUntilRead(std::chrono::milliseconds timeout) const;
