@@ -35,11 +35,15 @@ logs=$build/repeat
 mkdir -p "$logs"
 rm -f "$logs"/run-*.log
 
-# The spinners and a run under way are stopped however the script ends; a signal ends it at once.
+# The spinners and a run under way (the whole process group of its own: ctest and its tests, or
+# wine's) are stopped however the script ends; a signal ends it at once.
 spinners=()
 suite_pid=
 stop() {
-    [[ -z $suite_pid ]] || kill "$suite_pid" 2>/dev/null || true
+    if [[ -n $suite_pid ]]; then
+        kill -TERM -- "-$suite_pid" 2>/dev/null || true
+        wait "$suite_pid" 2>/dev/null || true
+    fi
     ((${#spinners[@]} == 0)) || kill "${spinners[@]}" 2>/dev/null || true
 }
 trap stop EXIT
@@ -65,8 +69,9 @@ for ((run = 1; run <= runs; run++)); do
     log=$logs/run-$run.log
     start=$(milliseconds)
     status=0
-    # In the background, so that a signal is taken while the run goes on.
-    "${suite[@]}" >"$log" 2>&1 &
+    # In the background, so that a signal is taken while the run goes on; in a session of its
+    # own (setsid: the background job leads no group, so it is not forked), to be stopped whole.
+    setsid "${suite[@]}" >"$log" 2>&1 </dev/null &
     suite_pid=$!
     wait "$suite_pid" || status=$?
     suite_pid=
