@@ -64,19 +64,19 @@ public:
 
     std::string CopyOf(const std::string& Program) {
         const std::lock_guard lock(FMutex);
-        const auto [made, isNew] = FCopies.try_emplace(Program);
-        if (isNew) {
-            // A folder of its own per program keeps its name, which it may tell.
-            const std::filesystem::path folder = FFolder / std::to_string(FCopies.size());
-            made->second = folder / std::filesystem::path(Program).filename();
-            std::filesystem::create_directories(folder);
-            std::filesystem::permissions(FFolder, ReadAndRunForEveryone);
-            std::filesystem::permissions(folder, ReadAndRunForEveryone);
-            std::filesystem::copy_file(Program, made->second,
-                                       std::filesystem::copy_options::overwrite_existing);
-            std::filesystem::permissions(made->second, ReadAndRunForEveryone);
-        }
-        return made->second.string();
+        if (const auto made = FCopies.find(Program); made != FCopies.end())
+            return made->second.string();
+        // A folder of its own per program keeps its name, which it may tell.
+        const std::filesystem::path folder = FFolder / std::to_string(FCopies.size() + 1);
+        const std::filesystem::path copy = folder / std::filesystem::path(Program).filename();
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(FFolder, ReadAndRunForEveryone);
+        std::filesystem::permissions(folder, ReadAndRunForEveryone);
+        std::filesystem::copy_file(Program, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(copy, ReadAndRunForEveryone);
+        FCopies.emplace(Program, copy);
+        return copy.string();
     }
 
 private:
