@@ -1,5 +1,6 @@
 // A port that does not open: the box keeps its message and tells, under it, where the port is,
 // why the system refused it and what to do; the program still ends with exit code 1.
+#include "ChildProcess.h"
 #include "StartupRun.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,8 @@ class OpenErrorTest : public testing::TestWithParam<OpenErrorCase> {};
 
 TEST_P(OpenErrorTest, TellsWhereWhyAndWhatToDoUnderTheMessage) {
     const OpenErrorCase& row = GetParam();
+    if (row.User && !CanRunAsAnotherUser())
+        GTEST_SKIP() << "needs root: gives the port to root and runs the probe as another user";
     StartupRun run(std::string("open-") + row.Name);
     run.Write("comm.ini", "[Port]\r\nPort=" + row.Break(run) + "\r\nBaud=9600,n,8,1\r\n");
     run.Write("BILLVALUE.TXT", "1\r\n2\r\n");

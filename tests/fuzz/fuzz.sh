@@ -43,10 +43,11 @@ mkdir -p "$build"
 mkdir -p "$found" "$build/crashes"
 cd "$build" # where libFuzzer writes its logs
 # A smaller quarantine of freed memory than AddressSanitizer's 256 MB keeps long runs within the
-# memory limit; freed blocks are still poisoned.
+# memory limit; freed blocks are still poisoned. The suppressions' path is quoted: the sanitizers'
+# options end at a blank.
 if ! QT_QPA_PLATFORM=offscreen QT_NO_GLIB=1 \
     ASAN_OPTIONS="quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-    LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp" "$build/bin/handling_fuzzer" \
+    LSAN_OPTIONS="suppressions=\"$root/tests/fuzz/lsan.supp\"" "$build/bin/handling_fuzzer" \
     -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$build/crashes/" "$@" "$found" "$root/tests/fuzz/corpus"; then
     echo "fuzz: the failing input is in $build/crashes/; once the fault is fixed, copy it into"

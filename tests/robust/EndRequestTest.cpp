@@ -1,9 +1,11 @@
 // Every way the desktop ends the program closes the port first: the signals of a logout, of kill
 // and of Ctrl+C, the window system going away, and another client destroying the main window.
 // A port that was not closed keeps its exclusive flag, and a console started afterwards by an
-// ordinary user cannot open it; so each row ends one console and then starts a second one, as
-// another user, on the same pseudo-terminal. The line is found as a shell's terminal would be,
+// ordinary user cannot open it; so each row ends one console and then starts a second one, as an
+// ordinary user (nobody when the test runs as root, whom the flag does not bind), on the same
+// pseudo-terminal. The line is found as a shell's terminal would be,
 // and each way out leaves it so.
+#include "ChildProcess.h"
 #include "OtherClient.h"
 #include "RunningConsole.h"
 
@@ -14,8 +16,6 @@
 #include <ostream>
 
 namespace {
-
-constexpr uid_t Nobody = 65534;
 
 struct EndRequest {
     const char* Name;
@@ -67,8 +67,8 @@ TEST_P(EndRequestTest, ClosesThePortSoThatAnotherUserCanOpenItNext) {
 
     std::unique_ptr<RunningConsole> second;
     ASSERT_NO_THROW(second = std::make_unique<RunningConsole>(
-                        *Display, device, RunningConsole::Options{.User = Nobody}))
-        << "a console started by another user cannot open the port";
+                        *Display, device, RunningConsole::Options{.User = OrdinaryUser()}))
+        << "a console started by an ordinary user cannot open the port";
     second->Device().Write({0x80});
     EXPECT_EQ(second->Device().ReadExactly(1, std::chrono::seconds(10)),
               (std::vector<std::uint8_t>{0x02}));

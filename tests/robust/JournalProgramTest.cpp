@@ -152,10 +152,10 @@ struct BadJournal {
     const char* Reason;
 };
 
-// Nobody may write in the test's folder (it belongs to root, 0755).
-RunningConsole::Options AsNobody(const std::filesystem::path& Journal) {
-    std::filesystem::permissions(Journal.parent_path(), std::filesystem::perms(0755));
-    return {.User = 65534};
+// An ordinary user may not write in the test's folder (0555), and the console runs as one.
+RunningConsole::Options AsAnOrdinaryUser(const std::filesystem::path& Journal) {
+    std::filesystem::permissions(Journal.parent_path(), std::filesystem::perms(0555));
+    return {.User = OrdinaryUser()};
 }
 
 RunningConsole::Options ForeignFile(const std::filesystem::path& Journal) {
@@ -169,7 +169,7 @@ RunningConsole::Options SmallFiles(const std::filesystem::path&) {
 }
 
 const BadJournal BadJournals[] = {
-    {"ReadOnlyFolder", AsNobody, "unable to open database file"},
+    {"ReadOnlyFolder", AsAnOrdinaryUser, "unable to open database file"},
     {"FileThatIsNoDatabase", ForeignFile, "file is not a database"},
     {"FullDisk", SmallFiles, ""},
 };

@@ -10,6 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 extern char** environ;
@@ -48,11 +51,67 @@ std::vector<char*> Pointers(std::vector<std::string>& Strings) {
     throw std::runtime_error(What + ": " + std::strerror(errno));
 }
 
+// Copies of the programs run as another user, in a folder of this process's own under the
+// temporary folder that every user may enter; each program is copied once, and the folder goes
+// when the process ends.
+class ProgramCopies {
+public:
+    ~ProgramCopies() {
+        std::error_code ignored;
+        if (getpid() == FMaker) // not in a forked child that happens to exit
+            std::filesystem::remove_all(FFolder, ignored);
+    }
+
+    std::string CopyOf(const std::string& Program) {
+        const std::lock_guard lock(FMutex);
+        if (const auto made = FCopies.find(Program); made != FCopies.end())
+            return made->second.string();
+        // A folder of its own per program keeps its name, which it may tell.
+        const std::filesystem::path folder = FFolder / std::to_string(FCopies.size() + 1);
+        const std::filesystem::path copy = folder / std::filesystem::path(Program).filename();
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(FFolder, ReadAndRunForEveryone);
+        std::filesystem::permissions(folder, ReadAndRunForEveryone);
+        std::filesystem::copy_file(Program, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(copy, ReadAndRunForEveryone);
+        FCopies.emplace(Program, copy);
+        return copy.string();
+    }
+
+private:
+    static constexpr auto ReadAndRunForEveryone = static_cast<std::filesystem::perms>(0755);
+
+    const pid_t FMaker = getpid();
+    const std::filesystem::path FFolder =
+        std::filesystem::temp_directory_path() / ("ba-programs-" + std::to_string(FMaker));
+    std::mutex FMutex;
+    std::map<std::string, std::filesystem::path> FCopies;
+};
+
+// Program as User can reach it.
+std::string Reachable(const std::string& Program, const std::optional<uid_t>& User) {
+    if (!User || Program.find('/') == std::string::npos)
+        return Program;
+    static ProgramCopies copies;
+    return copies.CopyOf(Program);
+}
+
 } // namespace
+
+bool CanRunAsAnotherUser() {
+    return geteuid() == 0;
+}
+
+std::optional<uid_t> OrdinaryUser() {
+    constexpr uid_t Nobody = 65534;
+    return CanRunAsAnotherUser() ? std::optional<uid_t>(Nobody) : std::nullopt;
+}
 
 ChildProcess::ChildProcess(const std::string& Program, const std::vector<std::string>& Arguments,
                            const Options& Settings) {
-    std::vector<std::string> argv = {Program};
+    const std::string program = Reachable(Program, Settings.User);
+    std::vector<std::string> argv = {program};
     argv.insert(argv.end(), Arguments.begin(), Arguments.end());
     std::vector<std::string> envp = MergedEnvironment(Settings.Environment);
     std::vector<char*> argvPointers = Pointers(argv);
@@ -81,7 +140,7 @@ ChildProcess::ChildProcess(const std::string& Program, const std::vector<std::st
                               setuid(*Settings.User) != 0))
             _exit(126);
         if (chdir(Settings.Folder.c_str()) == 0)
-            execvpe(Program.c_str(), argvPointers.data(), envpPointers.data());
+            execvpe(program.c_str(), argvPointers.data(), envpPointers.data());
         _exit(127);
     }
     close(pipeEnds[1]);

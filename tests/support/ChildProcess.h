@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+// Whether this process may run a program as another user (it runs as root).
+bool CanRunAsAnotherUser();
+
+// An ordinary user to run a program as, one whom the system's permissions bind: nobody when the
+// test runs as root, whom they do not bind, else the test's own user (nothing).
+std::optional<uid_t> OrdinaryUser();
+
 class ChildProcess {
 public:
     struct Options {
@@ -19,7 +26,9 @@ public:
         std::vector<std::string> Environment = {};
         // Standard error to /dev/null instead of the test's.
         bool DiscardErrors = false;
-        // The user (and group of the same number) to run as instead of the test's own.
+        // The user (and group of the same number) to run as instead of the test's own. A Program
+        // given by its path is then run from a copy in a folder that every user may enter, since
+        // the build may lie in one that only its owner may enter (root's home, say).
         std::optional<uid_t> User = std::nullopt;
         // Standard error into the collected output too.
         bool ErrorsToOutput = false;

@@ -13,10 +13,16 @@ std::filesystem::path NewFolderPath(const std::string& Purpose) {
            ("ba-" + Purpose + "-" + std::to_string(getpid()) + "-" + std::to_string(++made));
 }
 
+// Every user may enter the folder and read its files, whatever the umask: a test may run the
+// console as another user.
+constexpr auto OpenFolder = static_cast<std::filesystem::perms>(0755);
+constexpr auto ReadableFile = static_cast<std::filesystem::perms>(0644);
+
 } // namespace
 
 ConsoleFolder::ConsoleFolder(const std::string& Purpose) : FPath(NewFolderPath(Purpose)) {
     std::filesystem::create_directories(FPath);
+    std::filesystem::permissions(FPath, OpenFolder);
 }
 
 ConsoleFolder::~ConsoleFolder() {
@@ -25,7 +31,9 @@ ConsoleFolder::~ConsoleFolder() {
 }
 
 void ConsoleFolder::Write(const std::string& Name, const std::string& Bytes) const {
-    std::ofstream(FPath / Name, std::ios::binary) << Bytes;
+    std::ofstream file(FPath / Name, std::ios::binary);
+    if (file << Bytes << std::flush)
+        std::filesystem::permissions(FPath / Name, ReadableFile);
 }
 
 void ConsoleFolder::WriteCommIni(const std::string& Device, const std::string& Settings,

@@ -9,14 +9,14 @@
 class ConsoleFolder {
 public:
     // A new empty folder under the temporary folder, "ba-<Purpose>-<process>-<n>", n counting the
-    // folders that the process has made.
+    // folders that the process has made; every user may enter it, whatever the umask.
     explicit ConsoleFolder(const std::string& Purpose);
     ~ConsoleFolder();
     ConsoleFolder(const ConsoleFolder&) = delete;
     ConsoleFolder& operator=(const ConsoleFolder&) = delete;
 
     const std::filesystem::path& Path() const { return FPath; }
-    // Writes the file Name in the folder, byte for byte.
+    // Writes the file Name in the folder, byte for byte, for every user to read.
     void Write(const std::string& Name, const std::string& Bytes) const;
     // A "comm.ini" that names Device and gives Settings on the line they are read from, and
     // then MoreLines, each on a line of its own.
