@@ -4,9 +4,10 @@
 #
 #   tests/repeat.sh wine N [BUILD [HOST]]  the wine suite (tests/windows/run-under-wine.sh BUILD
 #                                          HOST; default build-windows and build) N times
-#   tests/repeat.sh load N [BUILD]         the Linux suite (ctest in BUILD, default build, -j nproc)
-#                                          N times, beside as many spinning processes as there are
-#                                          cores (nproc), which are stopped on the way out
+#   tests/repeat.sh load N [BUILD]         the Linux suite (ctest in BUILD, default build, as many
+#                                          tests at once as test.sh runs) N times, beside as many
+#                                          spinning processes as there are cores (nproc), which are
+#                                          stopped on the way out
 set -euo pipefail
 
 usage() {
@@ -27,7 +28,8 @@ wine)
 load)
     (($# <= 3)) || usage
     build=${3:-$root/build}
-    suite=(ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$cores" --timeout 600)
+    suite=(ctest --test-dir "$build" --output-on-failure --no-tests=error -j $((2 * cores))
+        --timeout 600)
     ;;
 *) usage ;;
 esac
