@@ -28,9 +28,9 @@ set -euo pipefail
 # programs are given: Linux starts a program's heap anywhere in the gigabyte above it, and wine64's
 # heap (the program sits at 0x7d000000) lands now and then on 0x7ffe0000, where wine must map the
 # shared user data. That process ends at once ("failed to map the shared user data: c0000018"),
-# about once in a thousand starts: a test failing with no output of its own, or a boot step. Without
-# address randomization, which every process of the run inherits, the heap starts right above the
-# program.
+# about one start in two thousand: a test failing with no output of its own, or a boot step.
+# Without address randomization, which every process of the run inherits, the heap starts right
+# above the program.
 if (((0x$(</proc/self/personality) & 0x0040000) == 0)); then
     exec setarch "$(uname -m)" --addr-no-randomize "$0" "$@"
 fi
@@ -135,7 +135,10 @@ boot_prefix() {
     if [[ -e $WINEPREFIX && ! -f $WINEPREFIX/system.reg ]]; then
         fail "$WINEPREFIX is no wine prefix; it is left alone"
     fi
-    # A wineserver still serving the old prefix (its run was killed) would serve the new one too.
+    # A wineserver still serving the old prefix (its run was killed) may take the new one for its
+    # own: where the server's folder is named after the prefix folder's inode (upstream wine, and
+    # Debian's under /run/user), a folder made anew in its place often gets the same inode, and
+    # "wineserver -p" then ends at once (exit code 2).
     [[ ! -e $WINEPREFIX ]] || end_wineserver
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX" "$build/screenshots"
