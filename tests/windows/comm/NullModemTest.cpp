@@ -231,6 +231,9 @@ TEST_F(NullModemTest, AWriteAbortDoesNotEndARead) {
     EXPECT_EQ(reading.get().Value, 1U);
 }
 
+// CloseHandle returns once the blocked calls have left the port and its device is closed, so the
+// port opens again at once (Windows lets one handle at a time have a port; wine does not refuse a
+// second). Each call returns in its own thread after it has left, a moment after the close.
 TEST_F(NullModemTest, CloseEndsTheBlockedCallsAndReturnsOnceTheyHaveLeft) {
     NoTimeouts(FA);
     ASSERT_TRUE(SetCommMask(FA, EV_RXCHAR));
@@ -240,16 +243,14 @@ TEST_F(NullModemTest, CloseEndsTheBlockedCallsAndReturnsOnceTheyHaveLeft) {
     ASSERT_EQ(waiting.wait_for(0s), std::future_status::timeout);
     ASSERT_TRUE(CloseHandle(FA));
     const HANDLE closed = FA;
-    FA = INVALID_HANDLE_VALUE;
-    EXPECT_EQ(reading.wait_for(0s), std::future_status::ready);
-    EXPECT_EQ(waiting.wait_for(0s), std::future_status::ready);
+    FA = OpenPort(FNames[0]);
+    EXPECT_NE(FA, INVALID_HANDLE_VALUE) << errno;
+    ASSERT_EQ(reading.wait_for(kEndsWithin), std::future_status::ready);
+    ASSERT_EQ(waiting.wait_for(kEndsWithin), std::future_status::ready);
     ExpectCancelled(reading);
     ExpectCancelled(waiting);
     DWORD mask = 0;
     EXPECT_FALSE(GetCommMask(closed, &mask));
-    // The port is free again for a new handle.
-    FA = OpenPort(FNames[0]);
-    EXPECT_NE(FA, INVALID_HANDLE_VALUE) << errno;
 }
 
 TEST_F(NullModemTest, AWriteGoesOutWhileAnotherThreadWaitsForEvents) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -122,24 +123,50 @@ TEST(MemoSelectTest, ALaterCopyWinsOverALongOneOnItsWay) {
 // The menu as Windows shows it: its entries' texts and which of them can be chosen.
 struct TShownMenu {
     std::vector<std::string> Entries; // "-" for a separator; "(grayed)" after one that cannot
+    std::chrono::steady_clock::time_point GiveUp; // a menu not shown by then is a fault
 };
 
 TShownMenu* shownMenu = nullptr;
 
-void CALLBACK ReadShownMenu(HWND, UINT, UINT_PTR Timer, DWORD) {
-    const HWND window = FindWindowW(L"#32768", nullptr);
-    if (!window)
-        return;
-    KillTimer(nullptr, Timer);
-    const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+BOOL CALLBACK FindShownMenu(HWND Window, LPARAM Found) {
+    wchar_t name[16] = {};
+    GetClassNameW(Window, name, 16);
+    if (std::wstring(name) != L"#32768" || !IsWindowVisible(Window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(Found) = Window;
+    return FALSE;
+}
+
+// The menu window that this thread shows. Other tests run beside this one on the same desktop,
+// and a menu of theirs (the first that FindWindow finds, as likely as ours) has a handle that
+// names no menu in this process.
+HWND ThisThreadsMenuWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void ReadEntries(HMENU Menu, std::vector<std::string>& Entries) {
+    for (int i = 0; i < GetMenuItemCount(Menu); ++i) {
         wchar_t text[128] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        shownMenu->Entries.push_back(
-            (state & MF_SEPARATOR) ? "-"
-                                   : FromWide(text) + ((state & MF_GRAYED) ? " (grayed)" : ""));
+        GetMenuStringW(Menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        const UINT state = GetMenuState(Menu, static_cast<UINT>(i), MF_BYPOSITION);
+        Entries.push_back((state & MF_SEPARATOR)
+                              ? "-"
+                              : FromWide(text) + ((state & MF_GRAYED) ? " (grayed)" : ""));
     }
+}
+
+void CALLBACK ReadShownMenu(HWND, UINT, UINT_PTR Timer, DWORD) {
+    const HWND window = ThisThreadsMenuWindow();
+    if (window)
+        ReadEntries(reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0)),
+                    shownMenu->Entries);
+    else if (std::chrono::steady_clock::now() < shownMenu->GiveUp)
+        return;
+    else
+        shownMenu->Entries.push_back("<no menu shown by this thread>");
+    KillTimer(nullptr, Timer);
     EndMenu();
 }
 
@@ -163,7 +190,7 @@ TEST_P(MemoMenuTest, OffersCopySelectAllAndSaveAs) {
     rig.Memo->Lines()->Add("one");
     if (GetParam().Selected)
         rig.View().RunCommand(TMemoView::cmSelectAll);
-    TShownMenu shown;
+    TShownMenu shown{{}, std::chrono::steady_clock::now() + std::chrono::seconds(20)};
     shownMenu = &shown;
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, ReadShownMenu);
     SendMessageW(rig.View().Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(rig.View().Handle()),

@@ -82,15 +82,21 @@ void SynchronizeRunsOnTheWindowThreadAndWaits(THandOffRig& Rig) {
     EXPECT_EQ(Rig.ServedSoFar(), std::vector<String>{"synchronized"});
 }
 
+// Queue returns at once: the window thread delivers nothing until the worker has said so.
 void QueueKeepsItsOrderWithSynchronize(THandOffRig& Rig) {
     std::atomic<bool> queuedBeforeRunning{false};
+    const HANDLE queued = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     Worker worker([&] {
         TThread::Queue([&] { Rig.Serve("first queued"); });
-        queuedBeforeRunning = Rig.ServedSoFar().empty(); // Queue did not wait
+        queuedBeforeRunning = Rig.ServedSoFar().empty();
+        SetEvent(queued);
         TThread::Synchronize([&] { Rig.Serve("synchronized"); });
         TThread::Queue([&] { Rig.Serve("last queued"); });
     });
     worker.Start();
+    const DWORD waited = WaitForSingleObject(queued, 5000);
+    CloseHandle(queued);
+    ASSERT_EQ(waited, WAIT_OBJECT_0) << "Queue waited for the window thread";
     ASSERT_TRUE(worker.WaitUntilFinished());
     ASSERT_TRUE(PumpUntil([&] { return Rig.ServedSoFar().size() == 3; }));
     EXPECT_TRUE(queuedBeforeRunning);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <thread>
@@ -125,7 +126,9 @@ TEST_F(MessageBoxTest, AHandOffIsServedWhileABoxIsOpen) {
     DWORD servedOn = 0;
     HANDLE served = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread handingOver;
+    std::atomic<HWND> openBox{nullptr}; // this process's box: others may be open on the desktop
     shownBox.OnOpen = [&](HWND Box) {
+        openBox = Box;
         handingOver = std::thread([&, Box] {
             TThread::Synchronize([&] {
                 servedOn = GetCurrentThreadId();
@@ -136,7 +139,7 @@ TEST_F(MessageBoxTest, AHandOffIsServedWhileABoxIsOpen) {
     };
     std::thread watchdog([&] {
         if (WaitForSingleObject(served, 5000) != WAIT_OBJECT_0)
-            PostMessageW(FindWindowW(L"#32770", nullptr), WM_COMMAND, IDOK, 0);
+            PostMessageW(openBox.load(), WM_COMMAND, IDOK, 0);
     });
     ShowMessage("Waiting for the acceptor");
     watchdog.join();
