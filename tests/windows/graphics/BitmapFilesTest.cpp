@@ -12,13 +12,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace {
 
 std::vector<std::uint8_t> FileBytes(const char* FileName) {
-    std::ifstream file(FileName, std::ios::binary);
+    // In UTF-8: a narrow name opens in Windows' ANSI code page.
+    std::ifstream file(std::filesystem::path(reinterpret_cast<const char8_t*>(FileName)),
+                       std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 

@@ -4,6 +4,7 @@
 // (PrintWindow). A windowless control shows its parent's colour where it paints nothing.
 #include "PanelRows.h"
 #include "Pictures.h"
+#include "WinText.h"
 #include "WinWindow.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +57,9 @@ public:
 };
 
 std::string ReferenceFolder() {
-    const char* folder = std::getenv("BA_PANEL_REFERENCES");
-    return folder ? folder : "";
+    // Wide: getenv gives it in the ANSI code page, which is no UTF-8.
+    const wchar_t* folder = _wgetenv(L"BA_PANEL_REFERENCES");
+    return folder ? FromWide(folder) : "";
 }
 
 class PanelPixels : public testing::TestWithParam<PanelRow> {

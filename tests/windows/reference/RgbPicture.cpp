@@ -1,9 +1,15 @@
 #include "RgbPicture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace {
+
+// A file name in UTF-8 as a path: a narrow name opens in Windows' ANSI code page.
+std::filesystem::path Utf8Path(const std::string& FileName) {
+    return std::u8string(reinterpret_cast<const char8_t*>(FileName.data()), FileName.size());
+}
 
 constexpr std::uint32_t HeadersSize = 14 + 40;
 
@@ -44,14 +50,14 @@ bool WriteRgbPicture(const std::string& FileName, const RgbPicture& Picture) {
             Put(bytes, Picture.At(x, y), 3); // blue, green, red
         bytes.resize(start + RowBytes(Picture.Width), 0);
     }
-    std::ofstream file(FileName, std::ios::binary | std::ios::trunc);
+    std::ofstream file(Utf8Path(FileName), std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file.flush());
 }
 
 RgbPicture ReadRgbPicture(const std::string& FileName) {
-    std::ifstream file(FileName, std::ios::binary);
+    std::ifstream file(Utf8Path(FileName), std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
     if (bytes.size() < HeadersSize || bytes[0] != 'B' || bytes[1] != 'M' || Get(bytes, 28, 2) != 24)
