@@ -123,7 +123,10 @@ bool PtyFixture::WaitFor(short events, std::chrono::steady_clock::time_point dea
 }
 
 void PtyFixture::Write(const std::vector<std::uint8_t>& bytes) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // The bound is on the program's taking nothing more, not on the whole write: a long one goes
+    // at the pace the program reads, which a busy machine slows.
+    const auto bound = std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + bound;
     std::size_t done = 0;
     while (done < bytes.size()) {
         if (master_ < 0) {
@@ -133,6 +136,7 @@ void PtyFixture::Write(const std::vector<std::uint8_t>& bytes) {
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            deadline = std::chrono::steady_clock::now() + bound;
         } else if (n < 0 && errno == EAGAIN) {
             if (!WaitFor(POLLOUT, deadline)) {
                 errno = ETIMEDOUT;

@@ -34,7 +34,8 @@ public:
     // The device path the program opens, e.g. "/dev/pts/3".
     const std::string& SlavePath() const { return slavePath_; }
 
-    // Sends bytes as the device, all in one write where the queue allows.
+    // Sends bytes as the device, all in one write where the queue allows; throws when the
+    // program takes none of them for 10 s.
     void Write(const std::vector<std::uint8_t>& bytes);
 
     // Returns once the bytes written so far have reached the program's side of the line, where
