@@ -27,9 +27,6 @@ std::vector<std::string> messages;
     std::abort();
 }
 
-// Longer than any wait of the console takes, even under load: only a fault reaches it.
-constexpr auto FaultBound = 10s;
-
 void StartApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));

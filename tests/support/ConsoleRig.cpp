@@ -20,12 +20,7 @@
 
 #include <unistd.h>
 
-using namespace std::chrono_literals;
-
 namespace {
-
-// Longer than any wait of a console at work takes, even under load: only a fault reaches it.
-constexpr auto FaultBound = 10s;
 
 constexpr std::uint8_t Xon = 0x11;
 constexpr std::uint8_t Xoff = 0x13;

@@ -8,6 +8,9 @@
 #include <chrono>
 #include <functional>
 
+// Longer than any wait of a console at work takes, even under load: only a fault reaches it.
+constexpr std::chrono::seconds FaultBound{10};
+
 // Serves the calling thread's events until Done holds, asking it after every event handled;
 // false once Bound has passed. The thread sleeps in between, woken every few milliseconds as well
 // for what no event of its own tells of (another thread started or ended, a byte in the kernel's
