@@ -48,9 +48,9 @@ TJournalEntry EntryOf(TJournalEntry::TKind Kind) {
 
 // Told on the writer's thread: standard error at once, the operator once the window's thread
 // gets to it.
-void ReportFailure(const std::string& Path, const std::string& Reason) {
-    ReportToOperator((Path + ": " + Reason).c_str());
-    const String text = "The journal " + Path + " cannot be written: " + Reason;
+void ReportFailure(const TJournalNotice& Notice) {
+    ReportToOperator((Notice.Path + ": " + Notice.Reason).c_str());
+    const String text = "The journal " + Notice.Path + " cannot be written: " + Notice.Reason;
     TThread::Queue([text] { ShowMessage(text); });
 }
 

@@ -19,8 +19,8 @@ constexpr int BusyTimeoutMs = 3000;
 
 class TJournal::TWriter {
 public:
-    TWriter(std::string Path, TJournalSession Session, TFailure OnFailure)
-        : FPath(std::move(Path)), FSession(std::move(Session)), FOnFailure(std::move(OnFailure)),
+    TWriter(std::string Path, TJournalSession Session, TNotify Notify)
+        : FPath(std::move(Path)), FSession(std::move(Session)), FNotify(std::move(Notify)),
           FStartedUs(JournalNowUs()), FThread([this] { Run(); }) {}
     ~TWriter() {
         FQueue.Close();
@@ -35,7 +35,7 @@ private:
 
     const std::string FPath;
     const TJournalSession FSession;
-    const TFailure FOnFailure;
+    const TNotify FNotify;
     const std::int64_t FStartedUs;
     TJournalQueue FQueue;
     std::thread FThread; // last: it starts once everything it uses is there
@@ -49,8 +49,9 @@ void TJournal::TWriter::Run() {
         WriteUntilClosed(File);
         File.EndSession(JournalNowUs());
     } catch (const std::exception& Failure) {
-        if (FOnFailure)
-            FOnFailure(FPath, Failure.what());
+        if (FNotify)
+            FNotify(
+                {.Kind = TJournalNotice::TKind::Failing, .Path = FPath, .Reason = Failure.what()});
         FQueue.Fail();
     }
 }
@@ -86,9 +87,8 @@ void TJournal::TWriter::WriteUntilClosed(TJournalWriterFile& File) {
     }
 }
 
-TJournal::TJournal(std::string Path, TJournalSession Session, TFailure OnFailure)
-    : FWriter(
-          std::make_unique<TWriter>(std::move(Path), std::move(Session), std::move(OnFailure))) {}
+TJournal::TJournal(std::string Path, TJournalSession Session, TNotify Notify)
+    : FWriter(std::make_unique<TWriter>(std::move(Path), std::move(Session), std::move(Notify))) {}
 
 TJournal::~TJournal() = default;
 

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "JournalEntry.h"
+#include "JournalNotice.h"
 
 #include <functional>
 #include <memory>
@@ -32,12 +33,12 @@ struct TJournalSession {
 
 class TJournal {
 public:
-    // Reason is a sentence such as "attempt to write a readonly database" or "file is not a
-    // journal".
-    using TFailure = std::function<void(const std::string& Path, const std::string& Reason)>;
+    // Called on the writer's thread. A Reason is a sentence such as "attempt to write a readonly
+    // database" or "file is not a journal".
+    using TNotify = std::function<void(const TJournalNotice& Notice)>;
 
     // Starts the writer; the file is opened and the session begun on the writer's thread.
-    TJournal(std::string Path, TJournalSession Session, TFailure OnFailure);
+    TJournal(std::string Path, TJournalSession Session, TNotify Notify);
     // Writes what is queued, ends the session (its ended_us) and stops the writer.
     ~TJournal();
     TJournal(const TJournal&) = delete;

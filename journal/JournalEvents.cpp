@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr std::uint8_t NoOpenBillCredit = 'c';
+
 template <typename T> void Append(std::vector<std::uint8_t>& Packed, T Value) {
     auto bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(Value));
     for (std::size_t i = 0; i < sizeof(T); ++i, bits >>= 8)
@@ -51,10 +53,17 @@ bool ReadFields(TUnpacker& From, TBatchEvent& Event) {
     return false;
 }
 
+// The kind's byte: a credit of no open bill is told apart by its lower-case letter.
+std::uint8_t KindByte(const TBatchEvent& Event) {
+    if (Event.Kind == TBatchEvent::TKind::Credit && !Event.OpenBill)
+        return NoOpenBillCredit;
+    return static_cast<std::uint8_t>(Event.Kind);
+}
+
 } // namespace
 
 void AppendBatchEvent(std::vector<std::uint8_t>& Packed, const TBatchEvent& Event) {
-    Append(Packed, static_cast<std::uint8_t>(Event.Kind));
+    Append(Packed, KindByte(Event));
     Append(Packed, static_cast<std::int16_t>(Event.Position));
     Append(Packed, Event.Code);
     switch (Event.Kind) {
@@ -80,6 +89,9 @@ std::optional<std::vector<TBatchEvent>> UnpackBatchEvents(const std::vector<std:
         std::int16_t position = 0;
         if (!from.Read(kind) || !from.Read(position))
             return std::nullopt;
+        event.OpenBill = kind != NoOpenBillCredit;
+        if (!event.OpenBill)
+            kind = static_cast<std::uint8_t>(TBatchEvent::TKind::Credit);
         event.Kind = static_cast<TBatchEvent::TKind>(kind);
         event.Position = position;
         if ((kind != 'A' && kind != 'D' && kind != 'C') || !ReadFields(from, event))

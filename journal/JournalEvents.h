@@ -9,6 +9,8 @@
 //   'D' decision: the bill type (1), how (1: 0 accepted, 1 rejected, 2 held, 3 refused)
 //   'C' credit:   the bill type (1, 0 when no bill had been reported), the count (4), the value
 //                 (4) and the total (8)
+//   'c' credit with no open bill: as 'C', of a 0x10 that no escrow report since the last credit,
+//                 return or power-up had opened (the bill last reported was credited again)
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@ struct TBatchEvent {
     std::int32_t Count = 0;    // Credit
     std::int32_t Value = 0;
     std::int64_t Total = 0;
+    bool OpenBill = true; // Credit: an escrow report had opened the bill it credits
 };
 
 void AppendBatchEvent(std::vector<std::uint8_t>& Packed, const TBatchEvent& Event);

@@ -148,10 +148,10 @@ const FailureCase FailureCases[] = {
 // The failures a journal reports, from the writer's thread.
 class Reports {
 public:
-    TJournal::TFailure Callback() {
-        return [this](const std::string& Path, const std::string& Reason) {
+    TJournal::TNotify Callback() {
+        return [this](const TJournalNotice& Notice) {
             std::lock_guard<std::mutex> Lock(FLock);
-            FTaken.push_back({Path, Reason});
+            FTaken.push_back({Notice.Path, Notice.Reason});
         };
     }
     std::vector<Row> Taken() {

@@ -12,11 +12,10 @@
 int main(int Count, char** Arguments) {
     if (Count != 2)
         return 2;
-    TJournal Journal(Arguments[1], TestSession,
-                     [](const std::string& Path, const std::string& Reason) {
-                         std::fprintf(stderr, "%s: %s\n", Path.c_str(), Reason.c_str());
-                         std::_Exit(3);
-                     });
+    TJournal Journal(Arguments[1], TestSession, [](const TJournalNotice& Notice) {
+        std::fprintf(stderr, "%s: %s\n", Notice.Path.c_str(), Notice.Reason.c_str());
+        std::_Exit(3);
+    });
     Journal.Add(AnsweredBatch(BatchEntry(1, {0x81, 0x22}, Packed({AnswerEvent(1, 0x02)})), true));
     Journal.Add(SentEntry(2, 0x02, "accept", true));
     Journal.Add(CreditBatch(3, {0x10}, CreditEvent(0, 2, 1, 10, 10)));

@@ -82,8 +82,8 @@ std::int64_t ReadNumber(const std::string& File, const std::string& Sql) {
     return std::stoll(Rows[0][0]);
 }
 
-TJournal::TFailure NoFailureExpected() {
-    return [](const std::string& Path, const std::string& Reason) {
-        ADD_FAILURE() << "the journal " << Path << " failed: " << Reason;
+TJournal::TNotify NoFailureExpected() {
+    return [](const TJournalNotice& Notice) {
+        ADD_FAILURE() << "the journal " << Notice.Path << " failed: " << Notice.Reason;
     };
 }

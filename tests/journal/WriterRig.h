@@ -27,4 +27,4 @@ std::vector<std::vector<std::uint8_t>> ReadBlobs(const std::string& File, const 
 std::vector<Row> CreditsIn(const std::string& File, const std::string& Sql);
 
 // For the journals that must not fail: a report fails the test.
-TJournal::TFailure NoFailureExpected();
+TJournal::TNotify NoFailureExpected();
