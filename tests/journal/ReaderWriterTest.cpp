@@ -62,10 +62,9 @@ std::string WithTimesMarked(const std::string& Csv) {
 }
 
 void WriteASession(const std::string& Path) {
-    TJournal journal(Path, {"/dev/ttyUSB0", "9600,n,8,1", "1.0"},
-                     [](const std::string& File, const std::string& Reason) {
-                         ADD_FAILURE() << File << ": " << Reason;
-                     });
+    TJournal journal(Path, {"/dev/ttyUSB0", "9600,n,8,1", "1.0"}, [](const TJournalNotice& Notice) {
+        ADD_FAILURE() << Notice.Path << ": " << Notice.Reason;
+    });
     journal.Add(CreditedBatch());
     TJournalEntry status = EntryAt(At(2), TJournalEntry::TKind::Batch);
     status.Bytes = {0x2F, 0x81};
