@@ -17,11 +17,25 @@ Reads the journal PATH that ba-console keeps.
       the lines the console's log showed, each after its time
   sessions PATH
       the sessions, in CSV: session,started,ended,port,credits,total
-  prune PATH --before DATE
-      removes the sessions that ended before DATE, then vacuums the file
+  prune PATH --before DATE [--compact]
+      removes the sessions that ended before DATE, a few thousand rows at a time, while consoles
+      write on; gives the space back in steps alike when the file allows it. --compact rewrites
+      the file to its smallest instead, and needs every console closed: it is refused while any
+      program has the journal open
+  backup PATH DEST
+      writes all that PATH holds into the one file DEST, while consoles write on; DEST needs no
+      -wal or -shm beside it. A plain copy of PATH while a console runs misses what is in PATH-wal
 
 DATE is local time: YYYY-MM-DD, YYYY-MM-DD HH:MM or YYYY-MM-DD HH:MM:SS, with a blank or a T
 between date and time. --since takes what is at DATE or later, --until what is before it.
+
+Exit status: 0 when all was done; 1 when rows that could not be read were skipped (each told on
+standard error); 2 when the journal could not be read or written at all, or for bad arguments.
+
+  ba-journal sessions shop.journal
+  ba-journal credits shop.journal --session 3 --since 2026-12-21
+  ba-journal prune shop.journal --before 2026-01-01
+  ba-journal backup shop.journal /media/usb/shop-2026-12-21.journal
 )";
 
 namespace {
@@ -31,9 +45,10 @@ using TCommand = TBaJournalRequest::TCommand;
 const std::pair<const char*, TCommand> Commands[] = {{"credits", TCommand::Credits},
                                                      {"log", TCommand::Log},
                                                      {"sessions", TCommand::Sessions},
-                                                     {"prune", TCommand::Prune}};
+                                                     {"prune", TCommand::Prune},
+                                                     {"backup", TCommand::Backup}};
 
-const char* const Options[] = {"--session", "--since", "--until", "--before"};
+const char* const Options[] = {"--session", "--since", "--until", "--before", "--compact"};
 
 EJournalReadError Refusal(const std::string& Why) {
     return EJournalReadError(Why + " (see ba-journal --help)");
@@ -69,6 +84,12 @@ std::int64_t DateUs(const std::string& Option, const std::string& Text) {
     return *date;
 }
 
+[[noreturn]] void RefuseOption(const TBaJournalRequest& Request, const std::string& Option) {
+    if (std::find(std::begin(Options), std::end(Options), Option) != std::end(Options))
+        throw Refusal(std::string(NameOf(Request.Command)) + " takes no option " + Option);
+    throw Refusal("unknown option " + Option);
+}
+
 // Where the value of Option goes, if Request's command takes it.
 std::optional<std::int64_t>& FieldOf(TBaJournalRequest& Request, const std::string& Option) {
     const bool filtered = Request.Command == TCommand::Credits || Request.Command == TCommand::Log;
@@ -80,9 +101,24 @@ std::optional<std::int64_t>& FieldOf(TBaJournalRequest& Request, const std::stri
         return Request.Filter.UntilUs;
     if (Request.Command == TCommand::Prune && Option == "--before")
         return Request.BeforeUs;
-    if (std::find(std::begin(Options), std::end(Options), Option) != std::end(Options))
-        throw Refusal(std::string(NameOf(Request.Command)) + " takes no option " + Option);
-    throw Refusal("unknown option " + Option);
+    RefuseOption(Request, Option);
+}
+
+// An option without a value: true when Option is one that Request's command takes.
+bool TakeFlag(TBaJournalRequest& Request, const std::string& Option) {
+    if (Option != "--compact")
+        return false;
+    if (Request.Command != TCommand::Prune)
+        RefuseOption(Request, Option);
+    if (Request.Compact)
+        throw Refusal("option " + Option + " given twice");
+    Request.Compact = true;
+    return true;
+}
+
+// The paths a command names: the journal's, and the backup's destination.
+std::size_t PathsOf(TCommand Command) {
+    return Command == TCommand::Backup ? 2 : 1;
 }
 
 std::int64_t OptionValue(const std::string& Option, const std::string& Text) {
@@ -103,25 +139,31 @@ TBaJournalRequest ParseArguments(const std::vector<std::string>& Arguments) {
     if (Arguments.empty())
         throw Refusal("no command given");
     request.Command = CommandOf(Arguments[0]);
-    bool named = false;
+    std::vector<std::string> paths;
     for (std::size_t i = 1; i < Arguments.size(); ++i) {
         const std::string& argument = Arguments[i];
         if (argument.starts_with("--")) {
+            if (TakeFlag(request, argument))
+                continue;
             std::optional<std::int64_t>& field = FieldOf(request, argument);
             if (i + 1 == Arguments.size())
                 throw Refusal("option " + argument + " needs a value");
             if (field)
                 throw Refusal("option " + argument + " given twice");
             field = OptionValue(argument, Arguments[++i]);
-        } else if (!named) {
-            request.Path = argument;
-            named = true;
+        } else if (paths.size() < PathsOf(request.Command)) {
+            paths.push_back(argument);
         } else {
             throw Refusal("unexpected argument \"" + argument + "\"");
         }
     }
-    if (!named)
+    if (paths.empty())
         throw Refusal(std::string(NameOf(request.Command)) + " needs the journal's PATH");
+    if (paths.size() < PathsOf(request.Command))
+        throw Refusal("backup needs the backup's path DEST after PATH");
+    request.Path = paths[0];
+    if (request.Command == TCommand::Backup)
+        request.Destination = paths[1];
     if (request.Command == TCommand::Prune && !request.BeforeUs)
         throw Refusal("prune needs --before DATE");
     return request;

@@ -9,12 +9,14 @@
 #include <vector>
 
 struct TBaJournalRequest {
-    enum class TCommand { Help, Credits, Log, Sessions, Prune };
+    enum class TCommand { Help, Credits, Log, Sessions, Prune, Backup };
 
     TCommand Command = TCommand::Help;
     std::string Path;
     TJournalFilter Filter;                // credits and log
     std::optional<std::int64_t> BeforeUs; // prune
+    bool Compact = false;                 // prune
+    std::string Destination;              // backup
 };
 
 extern const char* const BaJournalUsage;

@@ -1,7 +1,5 @@
 #include "JournalReader.h"
 
-#include "ReaderError.h"
-
 #include <map>
 #include <utility>
 
@@ -9,17 +7,37 @@ namespace {
 
 const char* const SessionsSql = "SELECT id, started_us, ended_us, port FROM session ORDER BY id";
 
-// Credits are events of batches; a batch without events has none.
-const char* const CreditsSql = R"sql(
+// A session's credits are read from the index credit_by_session alone.
+const char* const SessionsWithCreditsSql = R"sql(
+SELECT s.id, s.started_us, s.ended_us, s.port, count(c.session), coalesce(sum(c.value), 0)
+FROM session s LEFT JOIN credit c ON c.session = s.id
+GROUP BY s.id ORDER BY s.id
+)sql";
+
+// In a journal of version 1, credits are events of batches; a batch without events has none.
+const char* const CreditEventsSql = R"sql(
 SELECT seq, session, time_us, events FROM entry
 WHERE kind = 'batch' AND length(events) > 0 AND (?1 IS NULL OR session = ?1)
     AND (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3)
 ORDER BY seq
 )sql";
 
+// The credit table's rows are written in the order the credits were taken.
+const char* const CreditRowsSql = R"sql(
+SELECT time_us, session, count, bill_type, value, total FROM credit
+WHERE (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3)
+ORDER BY rowid
+)sql";
+const char* const SessionCreditRowsSql = R"sql(
+SELECT time_us, session, count, bill_type, value, total FROM credit
+WHERE session = ?1 AND (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3)
+ORDER BY rowid
+)sql";
+
+// Every entry that may show in the log, and those of kinds this reader does not know.
 const char* const LogSql = R"sql(
 SELECT seq, session, time_us, kind, code, cause, bytes, text, events FROM entry
-WHERE kind IN ('batch', 'sent', 'expired', 'action') AND (?1 IS NULL OR session = ?1)
+WHERE kind NOT IN ('decision', 'link', 'message', 'gap') AND (?1 IS NULL OR session = ?1)
 ORDER BY session, seq
 )sql";
 
@@ -31,18 +49,21 @@ namespace LogColumn {
 enum { Seq, Session, Time, Kind, Code, Cause, Bytes, Text, Events };
 }
 
-TJournalEntry::TKind KindOf(const std::string& Kind) {
+std::optional<TJournalEntry::TKind> LogKindOf(const std::string& Kind) {
     using TKind = TJournalEntry::TKind;
-    if (Kind == "batch")
-        return TKind::Batch;
-    if (Kind == "sent")
-        return TKind::Sent;
-    return Kind == "expired" ? TKind::Expired : TKind::Action;
+    const std::pair<const char*, TKind> kinds[] = {{"batch", TKind::Batch},
+                                                   {"sent", TKind::Sent},
+                                                   {"expired", TKind::Expired},
+                                                   {"action", TKind::Action}};
+    for (const auto& [name, kind] : kinds)
+        if (Kind == name)
+            return kind;
+    return std::nullopt;
 }
 
-TJournalEntry LogEntryOf(const TReaderQuery& Row) {
+TJournalEntry LogEntryOf(const TReaderQuery& Row, TJournalEntry::TKind Kind) {
     TJournalEntry entry;
-    entry.Kind = KindOf(Row.Text(LogColumn::Kind));
+    entry.Kind = Kind;
     entry.TimeUs = Row.Integer(LogColumn::Time);
     entry.Bytes = Row.Bytes(LogColumn::Bytes);
     entry.Code = static_cast<int>(Row.OptionalInteger(LogColumn::Code).value_or(-1));
@@ -51,26 +72,52 @@ TJournalEntry LogEntryOf(const TReaderQuery& Row) {
     return entry;
 }
 
+void BindFilter(TReaderQuery& Rows, const TJournalFilter& Filter) {
+    Rows.Bind(1, Filter.Session);
+    Rows.Bind(2, Filter.SinceUs);
+    Rows.Bind(3, Filter.UntilUs);
+}
+
 } // namespace
 
 bool TJournalFilter::Takes(std::int64_t TimeUs) const {
     return (!SinceUs || TimeUs >= *SinceUs) && (!UntilUs || TimeUs < *UntilUs);
 }
 
-TJournalReader::TJournalReader(const std::string& Path)
-    : FDatabase(Path, TReaderDatabase::TAccess::Read) {}
+TJournalReader::TJournalReader(const std::string& Path, TSkip Skip)
+    : FDatabase(Path, TReaderDatabase::TAccess::Read), FSkip(std::move(Skip)) {}
 
-std::vector<TBatchEvent> TJournalReader::EventsOf(const TReaderQuery& Row, int SeqColumn,
-                                                  int EventsColumn) const {
+void TJournalReader::Skip(std::int64_t Seq, const std::string& Why) const {
+    ++FSkipped;
+    if (FSkip)
+        FSkip(FDatabase.Path() + ": entry " + std::to_string(Seq) + ": " + Why + "; skipped");
+}
+
+std::optional<std::vector<TBatchEvent>>
+TJournalReader::EventsOf(const TReaderQuery& Row, int SeqColumn, int EventsColumn) const {
     std::optional<std::vector<TBatchEvent>> events = UnpackBatchEvents(Row.Bytes(EventsColumn));
     if (!events)
-        throw EJournalReadError(FDatabase.Path() + ": entry " +
-                                std::to_string(Row.Integer(SeqColumn)) +
-                                ": the events of its batch are damaged");
-    return std::move(*events);
+        Skip(Row.Integer(SeqColumn), "the events of its batch are damaged");
+    return events;
 }
 
 void TJournalReader::Sessions(
+    const std::function<void(const TJournalSessionSummary&)>& Take) const {
+    if (FDatabase.Version() >= 2)
+        SessionsOfCreditTable(Take);
+    else
+        SessionsOfEvents(Take);
+}
+
+void TJournalReader::SessionsOfCreditTable(
+    const std::function<void(const TJournalSessionSummary&)>& Take) const {
+    TReaderQuery rows(FDatabase, SessionsWithCreditsSql);
+    while (rows.Step())
+        Take({rows.Integer(0), rows.Integer(1), rows.OptionalInteger(2), rows.Text(3),
+              rows.Integer(4), rows.Integer(5)});
+}
+
+void TJournalReader::SessionsOfEvents(
     const std::function<void(const TJournalSessionSummary&)>& Take) const {
     std::vector<TJournalSessionSummary> sessions;
     TReaderQuery rows(FDatabase, SessionsSql);
@@ -78,7 +125,7 @@ void TJournalReader::Sessions(
         sessions.push_back(
             {rows.Integer(0), rows.Integer(1), rows.OptionalInteger(2), rows.Text(3)});
     std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> taken; // count, sum of values
-    Credits({}, [&](const TJournalCredit& Credit) {
+    CreditsOfEvents({}, [&](const TJournalCredit& Credit) {
         auto& [count, sum] = taken[Credit.Session];
         ++count;
         sum += Credit.Value;
@@ -91,15 +138,28 @@ void TJournalReader::Sessions(
 
 void TJournalReader::Credits(const TJournalFilter& Filter,
                              const std::function<void(const TJournalCredit&)>& Take) const {
-    TReaderQuery rows(FDatabase, CreditsSql);
-    rows.Bind(1, Filter.Session);
-    rows.Bind(2, Filter.SinceUs);
-    rows.Bind(3, Filter.UntilUs);
+    if (FDatabase.Version() < 2) {
+        CreditsOfEvents(Filter, Take);
+        return;
+    }
+    TReaderQuery rows(FDatabase, Filter.Session ? SessionCreditRowsSql : CreditRowsSql);
+    BindFilter(rows, Filter);
     while (rows.Step())
-        for (const TBatchEvent& event : EventsOf(rows, CreditColumn::Seq, CreditColumn::Events))
+        Take({rows.Integer(0), rows.Integer(1), rows.Integer(2), rows.Integer(3), rows.Integer(4),
+              rows.Integer(5)});
+}
+
+void TJournalReader::CreditsOfEvents(const TJournalFilter& Filter,
+                                     const std::function<void(const TJournalCredit&)>& Take) const {
+    TReaderQuery rows(FDatabase, CreditEventsSql);
+    BindFilter(rows, Filter);
+    while (rows.Step()) {
+        const auto events = EventsOf(rows, CreditColumn::Seq, CreditColumn::Events);
+        for (const TBatchEvent& event : events.value_or(std::vector<TBatchEvent>()))
             if (event.Kind == TBatchEvent::TKind::Credit)
                 Take({rows.Integer(CreditColumn::Time), rows.Integer(CreditColumn::Session),
                       event.Count, event.Code, event.Value, event.Total});
+    }
 }
 
 void TJournalReader::LogUnits(std::optional<std::int64_t> Session,
@@ -107,9 +167,20 @@ void TJournalReader::LogUnits(std::optional<std::int64_t> Session,
     TReaderQuery rows(FDatabase, LogSql);
     rows.Bind(1, Session);
     while (rows.Step()) {
-        TJournalLogUnit unit{rows.Integer(LogColumn::Session), LogEntryOf(rows), {}};
-        if (unit.Entry.Kind == TJournalEntry::TKind::Batch)
-            unit.Events = EventsOf(rows, LogColumn::Seq, LogColumn::Events);
+        const std::string kindName = rows.Text(LogColumn::Kind);
+        const std::optional<TJournalEntry::TKind> kind = LogKindOf(kindName);
+        if (!kind) {
+            Skip(rows.Integer(LogColumn::Seq),
+                 "an entry of a kind unknown here (\"" + kindName + "\")");
+            continue;
+        }
+        TJournalLogUnit unit{rows.Integer(LogColumn::Session), LogEntryOf(rows, *kind), {}};
+        if (*kind == TJournalEntry::TKind::Batch) {
+            auto events = EventsOf(rows, LogColumn::Seq, LogColumn::Events);
+            if (!events)
+                continue;
+            unit.Events = std::move(*events);
+        }
         Take(unit);
     }
 }

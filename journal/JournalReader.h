@@ -49,12 +49,19 @@ struct TJournalLogUnit {
     std::vector<TBatchEvent> Events;
 };
 
-// Each reading throws EJournalReadError at a batch whose events cannot be unpacked, after handing
-// over what came before it.
+// A row that cannot be read (a batch whose events cannot be unpacked, an entry of a kind this
+// reader does not know) is skipped: told to the skip callback, as "PATH: entry N: why; skipped",
+// and the reading goes on. A file that cannot be read at all throws EJournalReadError.
+//
+// Credits come from the table credit in a journal of version 2, and from the batches' events in
+// one of version 1, which is read as it is.
 class TJournalReader {
 public:
-    // Opens Path read-only; throws EJournalReadError as TReaderDatabase does.
-    explicit TJournalReader(const std::string& Path);
+    using TSkip = std::function<void(const std::string& Line)>;
+
+    // Opens Path read-only; throws EJournalReadError as TReaderDatabase does. Without a Skip,
+    // skipped rows are only counted.
+    explicit TJournalReader(const std::string& Path, TSkip Skip = {});
 
     // Every session, in the order they began.
     void Sessions(const std::function<void(const TJournalSessionSummary&)>& Take) const;
@@ -66,10 +73,22 @@ public:
     void LogUnits(std::optional<std::int64_t> Session,
                   const std::function<void(const TJournalLogUnit&)>& Take) const;
 
+    // How many rows were skipped so far.
+    std::int64_t Skipped() const { return FSkipped; }
+
 private:
-    // The events of the batch in Row, whose seq and events are in the columns given.
-    std::vector<TBatchEvent> EventsOf(const TReaderQuery& Row, int SeqColumn,
-                                      int EventsColumn) const;
+    void
+    SessionsOfCreditTable(const std::function<void(const TJournalSessionSummary&)>& Take) const;
+    void SessionsOfEvents(const std::function<void(const TJournalSessionSummary&)>& Take) const;
+    void CreditsOfEvents(const TJournalFilter& Filter,
+                         const std::function<void(const TJournalCredit&)>& Take) const;
+    // The events of the batch in Row, whose seq and events are in the columns given; none when
+    // they cannot be unpacked, and the batch is skipped.
+    std::optional<std::vector<TBatchEvent>> EventsOf(const TReaderQuery& Row, int SeqColumn,
+                                                     int EventsColumn) const;
+    void Skip(std::int64_t Seq, const std::string& Why) const;
 
     TReaderDatabase FDatabase;
+    TSkip FSkip;
+    mutable std::int64_t FSkipped = 0;
 };

@@ -22,13 +22,50 @@
 //                           text = the lines Readme showed, each ended by CR LF
 //       kind 'link':        cause = 'lost' | 'back'
 //       kind 'message':     text = the message box's text
+//       kind 'gap':         what is missing before it: cause = 'dropped' (code = how many entries
+//                           were dropped past the writer's memory bound, text = which) or
+//                           'reopened' (text = why the file was begun anew)
+//   credit(entry, session, time_us, count, bill_type, value, total, open_bill)     (version 2)
+//       one row per credit of a batch, written in the batch's own transaction: entry = the
+//       batch's seq, time_us = the batch's; open_bill = 0 for a credit of no open bill
+//       (JournalEvents.h). credit_by_session(session, value) sums a session's credits.
+//
+// Versions (PRAGMA user_version): 1, the tables session and entry; 2, the table credit, filled
+// from the batches' events when a file of version 1 is taken to 2. A new file is made with
+// PRAGMA auto_vacuum=INCREMENTAL, so that a prune can give space back in short steps.
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 
-// PRAGMA application_id of a journal ("BAJN"), and its schema's PRAGMA user_version.
+struct sqlite3;
+
+// PRAGMA application_id of a journal ("BAJN").
 constexpr std::int32_t JournalApplicationId = 0x42414A4E;
-constexpr std::int32_t JournalSchemaVersion = 1;
+// The newest version: the one PrepareJournalSchema leaves a file in, and the newest ba-journal
+// reads.
+constexpr std::int32_t JournalNewestVersion = 2;
 
-// Creates the tables where they are missing.
+// A file that PrepareJournalSchema leaves untouched because it is none of this program's to
+// write: "file is not a journal", or "a journal of a newer version (3) than this program writes".
+class EJournalRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Makes the file open on Db a journal of the newest version, ready for a writer: reads before it
+// writes, so that another program's database or a newer journal is refused (EJournalRefused) and
+// left as it was; keeps the file in WAL mode with synchronous FULL (a commit syncs the log).
+// A new or empty file gets auto_vacuum=INCREMENTAL and the newest tables at once; an older
+// journal is taken up one version at a time, each step in one BEGIN IMMEDIATE transaction that
+// also raises its user_version, so that two consoles preparing the file at once do each step
+// once. Another connection's lock is waited for up to BusyTimeoutMs (the busy timeout is set).
+// Any other failure throws std::runtime_error with SQLite's message.
+void PrepareJournalSchema(sqlite3* Db, int BusyTimeoutMs);
+
+// The tables of version 1, made where they are missing: the start every later version is
+// stepped up from.
 extern const char* const JournalSchemaSql;
+// The version that the writer's own making of a file (TJournalWriterFile::MakeJournal) still
+// writes; it goes when the writer calls PrepareJournalSchema instead.
+constexpr std::int32_t JournalSchemaVersion = 1;

@@ -24,8 +24,25 @@ std::string SystemMessage(std::errc Error) {
     return std::make_error_code(Error).message();
 }
 
-// The file must be there and be a file before SQLite is asked, so that a missing one is told
-// apart from one SQLite cannot read.
+// What a path names that is no regular file, in the words of a refusal.
+std::string NotAFile(std::filesystem::file_type Type) {
+    using std::filesystem::file_type;
+    switch (Type) {
+    case file_type::fifo:
+        return "not a regular file but a FIFO";
+    case file_type::block:
+    case file_type::character:
+        return "not a regular file but a device";
+    case file_type::socket:
+        return "not a regular file but a socket";
+    default:
+        return "not a regular file";
+    }
+}
+
+// The file must be there and be a regular file before SQLite is asked, so that a missing one is
+// told apart from one SQLite cannot read, and so that SQLite never opens a FIFO (which waits for
+// a writer) or a device.
 void CheckIsFile(const std::string& Path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(Path, error);
@@ -35,6 +52,8 @@ void CheckIsFile(const std::string& Path) {
         throw Failure(Path, error.message());
     if (std::filesystem::is_directory(status))
         throw Failure(Path, SystemMessage(std::errc::is_a_directory));
+    if (!std::filesystem::is_regular_file(status))
+        throw Failure(Path, NotAFile(status.type()));
 }
 
 bool Exists(const std::string& Path) {
@@ -63,14 +82,14 @@ std::string UriOf(const std::string& Path, const char* Parameter) {
 }
 
 const char* UriParameter(const std::string& Path, TReaderDatabase::TAccess Access) {
-    if (Access == TReaderDatabase::TAccess::Write)
+    if (Access != TReaderDatabase::TAccess::Read)
         return "mode=rw";
     return Quiet(Path) ? "immutable=1" : "mode=ro";
 }
 
 int OpenFlags(TReaderDatabase::TAccess Access) {
     const int access =
-        Access == TReaderDatabase::TAccess::Write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+        Access == TReaderDatabase::TAccess::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     return access | SQLITE_OPEN_URI;
 }
 
@@ -82,6 +101,8 @@ TReaderDatabase::TReaderDatabase(const std::string& Path, TAccess Access) : FPat
                                        OpenFlags(Access), nullptr);
     try {
         Check(opened);
+        if (Access == TAccess::Exclusive)
+            TakeAlone();
         Check(sqlite3_busy_timeout(FDb, BusyTimeoutMs));
         CheckIsJournal();
     } catch (...) {
@@ -108,15 +129,28 @@ std::int64_t TReaderDatabase::Changes() const {
     return sqlite3_changes64(FDb);
 }
 
+// Every connection to a file in WAL mode holds a shared lock on it for as long as it is open, so
+// the exclusive lock that locking_mode EXCLUSIVE takes at the first transaction, and keeps, is
+// refused at once while any other is open. A killed console's lock went with its process.
+void TReaderDatabase::TakeAlone() const {
+    Execute("PRAGMA locking_mode=EXCLUSIVE");
+    const int taken = sqlite3_exec(FDb, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (taken == SQLITE_BUSY)
+        throw EJournalBusy(FPath + ": open in another program (a console, or another ba-journal)");
+    Check(taken);
+    Execute("COMMIT");
+}
+
 // The first read of the file: SQLite's "file is not a database" comes from here.
-void TReaderDatabase::CheckIsJournal() const {
+void TReaderDatabase::CheckIsJournal() {
     TReaderQuery application(*this, "PRAGMA application_id");
     if (!application.Step() || application.Integer(0) != JournalApplicationId)
         throw Failure(FPath, "not a journal");
     TReaderQuery version(*this, "PRAGMA user_version");
     version.Step();
-    if (version.Integer(0) > JournalSchemaVersion)
-        throw Failure(FPath, "a journal of a newer version (" + std::to_string(version.Integer(0)) +
+    FVersion = version.Integer(0);
+    if (FVersion > JournalNewestVersion)
+        throw Failure(FPath, "a journal of a newer version (" + std::to_string(FVersion) +
                                  ") than this program reads");
 }
 

@@ -18,10 +18,13 @@ struct sqlite3_stmt;
 
 class TReaderDatabase {
 public:
-    enum class TAccess { Read, Write };
+    // Exclusive: written, and by this connection alone until it is closed; refused (EJournalBusy)
+    // while any other connection has the file open, a console's or a reader's.
+    enum class TAccess { Read, Write, Exclusive };
 
     // Opens Path and checks that it is a journal of a version this reader knows; throws
-    // EJournalReadError "PATH: reason" when it is missing, no database or no journal.
+    // EJournalReadError "PATH: reason" when it is missing, no regular file (a FIFO, a device: told
+    // before SQLite is asked, so that nothing waits on it), no database or no journal.
     TReaderDatabase(const std::string& Path, TAccess Access);
     ~TReaderDatabase();
     TReaderDatabase(const TReaderDatabase&) = delete;
@@ -29,6 +32,8 @@ public:
 
     const std::string& Path() const { return FPath; }
     sqlite3* Handle() const { return FDb; }
+    // Its PRAGMA user_version (JournalSchema.h).
+    std::int64_t Version() const { return FVersion; }
 
     // Throws EJournalReadError "PATH: SQLite's message" unless Result is SQLITE_OK.
     void Check(int Result) const;
@@ -37,10 +42,12 @@ public:
     std::int64_t Changes() const;
 
 private:
-    void CheckIsJournal() const;
+    void TakeAlone() const;
+    void CheckIsJournal();
 
     std::string FPath;
     sqlite3* FDb = nullptr;
+    std::int64_t FVersion = 0;
 };
 
 // One statement on a TReaderDatabase, stepped row by row.

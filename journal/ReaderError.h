@@ -8,3 +8,10 @@ class EJournalReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The journal is open in another program (a console, another ba-journal), and what was asked
+// needs it alone.
+class EJournalBusy : public EJournalReadError {
+public:
+    using EJournalReadError::EJournalReadError;
+};

@@ -1,5 +1,6 @@
-// ba-journal's refusals: a file that is missing or no journal, a command, an argument, an option
-// or a date it cannot take. Each is one line on standard error, exit code 2 and no output.
+// ba-journal's refusals: a file that is missing, no regular file or no journal, a command, an
+// argument, an option or a date it cannot take. Each is one line on standard error, exit code 2
+// and no output. And the rows it cannot read: each skipped with a line, the rest shown, exit 1.
 #include "JournalFolder.h"
 #include "JournalSchema.h"
 #include "ReaderJournalFile.h"
@@ -8,12 +9,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
-enum class FileKind { Journal, Missing, Text, ForeignDatabase, NewerJournal, Folder };
+enum class FileKind { Journal, Missing, Text, ForeignDatabase, NewerJournal, Folder, Fifo, Device };
 
 // An SQLite file of another program's.
 void WriteDatabase(const std::string& Path, const char* Sql) {
@@ -40,11 +44,17 @@ std::string Make(FileKind Kind, const JournalFolder& Folder) {
         break;
     case FileKind::NewerJournal:
         ReaderJournalFile(path).Execute(
-            "PRAGMA user_version=" + std::to_string(JournalSchemaVersion + 1) + ";");
+            "PRAGMA user_version=" + std::to_string(JournalNewestVersion + 1) + ";");
         break;
     case FileKind::Folder:
         std::filesystem::create_directory(path);
         break;
+    case FileKind::Fifo:
+        // Opened, it would wait for a writer that never comes.
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+    case FileKind::Device:
+        return "/dev/null";
     }
     return path;
 }
@@ -77,8 +87,45 @@ const ErrorCase ErrorCases[] = {
     {"NewerJournal",
      FileKind::NewerJournal,
      {"log", "{path}"},
-     "{path}: a journal of a newer version (2) than this program reads\n"},
+     "{path}: a journal of a newer version (3) than this program reads\n"},
     {"Folder", FileKind::Folder, {"log", "{path}"}, "{path}: Is a directory\n"},
+    {"Fifo", FileKind::Fifo, {"credits", "{path}"}, "{path}: not a regular file but a FIFO\n"},
+    {"FifoToPrune",
+     FileKind::Fifo,
+     {"prune", "{path}", "--before", "2024-01-05"},
+     "{path}: not a regular file but a FIFO\n"},
+    {"FifoToBackUp",
+     FileKind::Fifo,
+     {"backup", "{path}", "{path}.copy"},
+     "{path}: not a regular file but a FIFO\n"},
+    {"Device",
+     FileKind::Device,
+     {"sessions", "{path}"},
+     "{path}: not a regular file but a device\n"},
+    {"BackupOverTheJournal",
+     FileKind::Journal,
+     {"backup", "{path}", "{path}"},
+     "{path}: is the journal itself\n"},
+    {"BackupWithoutDestination",
+     FileKind::Journal,
+     {"backup", "{path}"},
+     "backup needs the backup's path DEST after PATH (see ba-journal --help)\n"},
+    {"BackupOfANewerJournal",
+     FileKind::NewerJournal,
+     {"backup", "{path}", "{path}.copy"},
+     "{path}: a journal of a newer version (3) than this program reads\n"},
+    {"CompactForLog",
+     FileKind::Journal,
+     {"log", "{path}", "--compact"},
+     "log takes no option --compact (see ba-journal --help)\n"},
+    {"CompactTwice",
+     FileKind::Journal,
+     {"prune", "{path}", "--before", "2024-01-05", "--compact", "--compact"},
+     "option --compact given twice (see ba-journal --help)\n"},
+    {"CompactWithoutBefore",
+     FileKind::Journal,
+     {"prune", "{path}", "--compact"},
+     "prune needs --before DATE (see ba-journal --help)\n"},
     {"PruneOfAMissingFile",
      FileKind::Missing,
      {"prune", "{path}", "--before", "2024-01-05"},
@@ -201,27 +248,82 @@ TEST(BaJournalHelpTest, PrintsTheUsageWithExitCode0) {
     }
 }
 
-// What was read before a damaged batch is written; the damage ends the output with one line.
-TEST(BaJournalDamageTest, ABatchWhoseEventsCannotBeUnpackedEndsTheOutput) {
+// Rows that cannot be read, in journals of either version: a batch whose events cannot be
+// unpacked and an entry of a kind the reader does not know. Each is told with its number and
+// skipped; the rest is shown. In a journal of version 2 the credits are read from their own
+// table, which the damaged events do not touch.
+struct DamageCase {
+    const char* Command;
+    int Version;
+    const char* Expected;
+    std::vector<int> Skipped; // the entries told as skipped, in order
+};
+
+const DamageCase DamageCases[] = {
+    {"log",
+     1,
+     "2024-01-05 10:00:00.000  Receive [0x10]\n"
+     "2024-01-05 10:00:02.000  Receive [0x2F]\n",
+     {2, 4}},
+    {"log",
+     2,
+     "2024-01-05 10:00:00.000  Receive [0x10]\n"
+     "2024-01-05 10:00:02.000  Receive [0x2F]\n",
+     {2, 4}},
+    {"credits",
+     1,
+     "time,session,count,bill_type,value,total\n"
+     "2024-01-05 10:00:00.000,1,1,4,10,10\n",
+     {2}},
+    {"sessions",
+     1,
+     "session,started,ended,port,credits,total\n"
+     "1,1970-01-01 00:00:00.000,,/dev/ttyUSB0,1,10\n",
+     {2}},
+    {"credits",
+     2,
+     "time,session,count,bill_type,value,total\n"
+     "2024-01-05 10:00:00.000,1,1,4,10,10\n",
+     {}},
+    {"sessions",
+     2,
+     "session,started,ended,port,credits,total\n"
+     "1,1970-01-01 00:00:00.000,,/dev/ttyUSB0,1,10\n",
+     {}},
+};
+
+class BaJournalDamageTest : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(BaJournalDamageTest, EachDamagedRowIsToldAndSkippedAndTheRestShown) {
+    const DamageCase& row = GetParam();
     const JournalFolder folder;
-    ReaderJournalFile journal(folder.File("journal.db"));
+    ReaderJournalFile journal(folder.File("journal.db"), row.Version);
     journal.Session(0, std::nullopt);
     journal.Batch(Utc(2024, 1, 5, 10, 0, 0), {0x10});
+    journal.Credit(0, 1, 4, 10, 10);
     journal.Batch(Utc(2024, 1, 5, 10, 0, 1), {0x81, 0x03});
     journal.SetEvents({'D', 0x00, 0x00, 0x04}); // a decision without its "how"
     journal.Batch(Utc(2024, 1, 5, 10, 0, 2), {0x2F});
+    journal.Remark(Utc(2024, 1, 5, 10, 0, 3), "bill", "a kind of a later program");
     journal.Close();
-    const std::string damage =
-        "ba-journal: " + journal.Path() + ": entry 2: the events of its batch are damaged\n";
+    const std::map<int, std::string> why = {{2, "the events of its batch are damaged"},
+                                            {4, "an entry of a kind unknown here (\"bill\")"}};
+    std::string told;
+    for (const int entry : row.Skipped)
+        told += "ba-journal: " + journal.Path() + ": entry " + std::to_string(entry) + ": " +
+                why.at(entry) + "; skipped\n";
 
-    const BaJournalRun log = RunBaJournal({"log", journal.Path()});
-    EXPECT_EQ(log.Out, "2024-01-05 10:00:00.000  Receive [0x10]\n");
-    EXPECT_EQ(log.Err, damage);
-    EXPECT_EQ(log.ExitCode, 2);
-    const BaJournalRun credits = RunBaJournal({"credits", journal.Path()});
-    EXPECT_EQ(credits.Out, "time,session,count,bill_type,value,total\n");
-    EXPECT_EQ(credits.Err, damage);
-    EXPECT_EQ(credits.ExitCode, 2);
+    const BaJournalRun run = RunBaJournal({row.Command, journal.Path()});
+
+    EXPECT_EQ(run.Out, row.Expected);
+    EXPECT_EQ(run.Err, told);
+    EXPECT_EQ(run.ExitCode, row.Skipped.empty() ? 0 : 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, BaJournalDamageTest, testing::ValuesIn(DamageCases),
+                         [](const auto& Info) {
+                             return std::string(Info.param.Command) + "OfVersion" +
+                                    std::to_string(Info.param.Version);
+                         });
 
 } // namespace

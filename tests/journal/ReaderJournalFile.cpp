@@ -72,14 +72,19 @@ std::int64_t Utc(int Year, int Month, int Day, int Hour, int Minute, int Second,
     return duration_cast<microseconds>(time.time_since_epoch()).count();
 }
 
-ReaderJournalFile::ReaderJournalFile(std::string Path) : FPath(std::move(Path)) {
+ReaderJournalFile::ReaderJournalFile(std::string Path, int Version) : FPath(std::move(Path)) {
     if (sqlite3_open(FPath.c_str(), &FDb) != SQLITE_OK)
         throw std::runtime_error(FPath + ": " + sqlite3_errmsg(FDb));
+    if (Version == 1) {
+        Execute("PRAGMA journal_mode=WAL; PRAGMA application_id=" +
+                std::to_string(JournalApplicationId) + "; PRAGMA user_version=1;");
+        Execute(JournalSchemaSql);
+    } else {
+        PrepareJournalSchema(FDb, 5000);
+        FCreditRows = std::make_unique<TCreditRows>(FDb);
+    }
     // Entries stay in the -wal while the file is open, as a running console's recent ones do.
-    Execute("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;");
-    Execute("PRAGMA application_id=" + std::to_string(JournalApplicationId) +
-            "; PRAGMA user_version=" + std::to_string(JournalSchemaVersion) + ";");
-    Execute(JournalSchemaSql);
+    Execute("PRAGMA wal_autocheckpoint=0;");
 }
 
 ReaderJournalFile::~ReaderJournalFile() {
@@ -100,6 +105,7 @@ std::int64_t ReaderJournalFile::Number(const std::string& Sql) {
 }
 
 void ReaderJournalFile::Close() {
+    FCreditRows.reset();
     sqlite3_close(FDb);
     FDb = nullptr;
 }
@@ -131,6 +137,7 @@ std::int64_t ReaderJournalFile::Insert(std::int64_t TimeUs, const Columns& Entry
 
 void ReaderJournalFile::Batch(std::int64_t TimeUs, const std::vector<std::uint8_t>& Bytes) {
     FLastBatch = Insert(TimeUs, {.Kind = "batch", .Bytes = Bytes});
+    FLastBatchUs = TimeUs;
     FEvents.clear();
     FWentOut.reset();
 }
@@ -146,6 +153,8 @@ void ReaderJournalFile::SetEvents(const std::vector<std::uint8_t>& Packed) {
 void ReaderJournalFile::AddEvent(const TBatchEvent& Event) {
     AppendBatchEvent(FEvents, Event);
     SetEvents(FEvents);
+    if (FCreditRows)
+        FCreditRows->Insert(FSession, FLastBatch, FLastBatchUs, {Event});
 }
 
 void ReaderJournalFile::Answer(std::uint8_t Code, int Position, bool WentOut) {

@@ -2,13 +2,19 @@
 // entries written through SQLite, with the file's layout, application id and version. While the
 // object is open it is a console that still runs: its entries are committed but stay in the
 // file's -wal; Close() is the console's end, which leaves everything in the file itself.
+//
+// A journal of the newest version is made by PrepareJournalSchema and gets a credit row with each
+// credit; one of version 1 has the tables as they were, its credits only in its batches' events.
 #pragma once
 
+#include "JournalCreditRows.h"
 #include "JournalEvents.h"
+#include "JournalSchema.h"
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +25,7 @@ std::int64_t Utc(int Year, int Month, int Day, int Hour, int Minute, int Second,
 
 class ReaderJournalFile {
 public:
-    explicit ReaderJournalFile(std::string Path);
+    explicit ReaderJournalFile(std::string Path, int Version = JournalNewestVersion);
     ~ReaderJournalFile();
     ReaderJournalFile(const ReaderJournalFile&) = delete;
     ReaderJournalFile& operator=(const ReaderJournalFile&) = delete;
@@ -68,8 +74,10 @@ private:
 
     std::string FPath;
     sqlite3* FDb = nullptr;
+    std::unique_ptr<TCreditRows> FCreditRows; // none in a journal of version 1
     std::int64_t FSession = 0;
     std::int64_t FLastBatch = 0;
+    std::int64_t FLastBatchUs = 0;
     std::vector<std::uint8_t> FEvents;    // of the last batch
     std::optional<std::int64_t> FWentOut; // whether its answers went out; none without answers
 };

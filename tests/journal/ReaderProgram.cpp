@@ -5,7 +5,8 @@
 
 #include <chrono>
 
-BaJournalRun RunBaJournal(const std::vector<std::string>& Arguments, const std::string& TimeZone) {
+BaJournalRun RunBaJournal(const std::vector<std::string>& Arguments, const std::string& TimeZone,
+                          std::chrono::seconds Timeout) {
     // The shell sends the program's standard error to a file; its standard output is the child's.
     const JournalFolder folder;
     const std::string errors = folder.File("stderr");
@@ -16,7 +17,7 @@ BaJournalRun RunBaJournal(const std::vector<std::string>& Arguments, const std::
         "/bin/sh", shellArguments,
         {.Environment = {"TZ=" + TimeZone, "BA_JOURNAL_ERRORS=" + errors, "LC_ALL=C.UTF-8"}});
     BaJournalRun run;
-    run.ExitCode = program.Wait(std::chrono::seconds(30)).value_or(-1);
+    run.ExitCode = program.Wait(Timeout).value_or(-1);
     run.Out = program.Output();
     run.Err = FileContent(errors);
     return run;

@@ -2,6 +2,7 @@
 // it writes on standard output and on standard error.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,7 @@ struct BaJournalRun {
     std::string Err;
 };
 
+// Timeout bounds the run: only a fault reaches it.
 BaJournalRun RunBaJournal(const std::vector<std::string>& Arguments,
-                          const std::string& TimeZone = "UTC");
+                          const std::string& TimeZone = "UTC",
+                          std::chrono::seconds Timeout = std::chrono::seconds(30));

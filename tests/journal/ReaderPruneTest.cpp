@@ -1,18 +1,32 @@
 // ba-journal prune: the sessions that ended before the date go with their entries and credits,
-// while a console writes on to the file; sessions still running or killed stay.
+// while a console writes on to the file; sessions still running or killed stay. The space goes
+// back in steps in a journal of version 2, stays for later entries in one of version 1, and
+// --compact gives it back at once but only while no other program has the file open.
 #include "JournalFolder.h"
 #include "ReaderJournalFile.h"
 #include "ReaderProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+
 namespace {
+
+// Prune's report: the rows removed, then what became of the space they took.
+void ExpectReport(const std::string& Out, const std::string& Removed, const std::string& Space) {
+    EXPECT_TRUE(std::regex_match(Out, std::regex(Removed + "\n" + Space + "\n"))) << Out;
+}
+
+const char* const Smaller = "the file is [0-9]+ bytes smaller";
+const char* const Kept = "[0-9]+ bytes free in the file are kept for later entries; --compact, "
+                         "with every console closed, gives them back";
 
 std::int64_t Day(int Day, int Hour) {
     return Utc(2024, 1, Day, Hour, 0, 0);
 }
 
-class ReaderPruneTest : public testing::Test {
+class ReaderPruneTest : public testing::TestWithParam<int> {
 protected:
     // Five sessions: two that ended before January 5th (four entries), one killed on the 3rd,
     // one that ended at the 5th's first moment, and the running console's own.
@@ -38,15 +52,17 @@ protected:
 
     std::string Sessions() { return RunBaJournal({"sessions", Journal.Path()}).Out; }
 
+    std::int64_t Version() const { return GetParam(); }
+
     JournalFolder Folder;
-    ReaderJournalFile Journal{Folder.File("journal.db")};
+    ReaderJournalFile Journal{Folder.File("journal.db"), GetParam()};
 };
 
-TEST_F(ReaderPruneTest, RemovesTheSessionsThatEndedBeforeTheDateWhileAConsoleWrites) {
+TEST_P(ReaderPruneTest, RemovesTheSessionsThatEndedBeforeTheDateWhileAConsoleWrites) {
     const BaJournalRun run = RunBaJournal({"prune", Journal.Path(), "--before", "2024-01-05"});
 
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, "removed 2 sessions and 4 entries\n");
+    ExpectReport(run.Out, "removed 2 sessions and 4 entries", Version() == 2 ? Smaller : Kept);
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(Sessions(), "session,started,ended,port,credits,total\n"
                           "3,2024-01-03 08:00:00.000,,/dev/ttyUSB0,0,0\n"
@@ -56,7 +72,12 @@ TEST_F(ReaderPruneTest, RemovesTheSessionsThatEndedBeforeTheDateWhileAConsoleWri
               "time,session,count,bill_type,value,total\n"
               "2024-01-04 09:00:00.000,4,1,4,10,10\n");
     EXPECT_EQ(Journal.Number("SELECT count(*) FROM entry"), 3);
-    EXPECT_EQ(Journal.Number("PRAGMA freelist_count"), 0) << "the file was not vacuumed";
+    if (Version() == 2) {
+        EXPECT_EQ(Journal.Number("SELECT count(*) FROM credit"), 1);
+        EXPECT_EQ(Journal.Number("PRAGMA freelist_count"), 0) << "the space was not given back";
+    } else {
+        EXPECT_GT(Journal.Number("PRAGMA freelist_count"), 0) << "the free pages went";
+    }
 
     // The console goes on writing to its session.
     Journal.Batch(Day(5, 10), {0x10});
@@ -66,17 +87,74 @@ TEST_F(ReaderPruneTest, RemovesTheSessionsThatEndedBeforeTheDateWhileAConsoleWri
               "2024-01-05 10:00:00.000  Receive [0x10]\n");
 }
 
-TEST_F(ReaderPruneTest, RemovesNothingTwiceAndASessionEndingAtTheDateLast) {
+TEST_P(ReaderPruneTest, RemovesNothingTwiceAndASessionEndingAtTheDateLast) {
     EXPECT_EQ(RunBaJournal({"prune", Journal.Path(), "--before", "2024-01-05"}).ExitCode, 0);
 
-    EXPECT_EQ(RunBaJournal({"prune", Journal.Path(), "--before", "2024-01-05"}).Out,
-              "removed 0 sessions and 0 entries\n");
-    EXPECT_EQ(RunBaJournal({"prune", Journal.Path(), "--before", "2024-01-05 00:00:01"}).Out,
-              "removed 1 session and 1 entry\n");
+    const std::string again = RunBaJournal({"prune", Journal.Path(), "--before", "2024-01-05"}).Out;
+    if (Version() == 2)
+        EXPECT_EQ(again, "removed 0 sessions and 0 entries\n");
+    else
+        ExpectReport(again, "removed 0 sessions and 0 entries", Kept);
+    // Its rows shared their pages with others: none is freed.
+    const std::string last =
+        RunBaJournal({"prune", Journal.Path(), "--before", "2024-01-05 00:00:01"}).Out;
+    if (Version() == 2)
+        EXPECT_EQ(last, "removed 1 session and 1 entry\n");
+    else
+        ExpectReport(last, "removed 1 session and 1 entry", Kept);
     EXPECT_EQ(Journal.Number("SELECT count(*) FROM entry"), 2);
     EXPECT_EQ(Sessions(), "session,started,ended,port,credits,total\n"
                           "3,2024-01-03 08:00:00.000,,/dev/ttyUSB0,0,0\n"
                           "5,2024-01-05 08:00:00.000,,/dev/ttyUSB0,0,0\n");
 }
+
+TEST_P(ReaderPruneTest, CompactIsRefusedWhileAConsoleHasTheJournalOpen) {
+    const BaJournalRun run =
+        RunBaJournal({"prune", Journal.Path(), "--before", "2024-01-05", "--compact"});
+
+    EXPECT_EQ(run.Err, "ba-journal: " + Journal.Path() +
+                           ": open in another program (a console, or another ba-journal); "
+                           "--compact needs every console closed\n");
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(Journal.Number("SELECT count(*) FROM session"), 5) << "something was removed";
+    Journal.Batch(Day(5, 10), {0x10}); // the console writes on
+}
+
+TEST_P(ReaderPruneTest, CompactOnceTheConsolesEndedGivesTheSpaceBackAndKeepsItGivingBack) {
+    Journal.Close();
+
+    const BaJournalRun run =
+        RunBaJournal({"prune", Journal.Path(), "--before", "2024-01-05", "--compact"});
+
+    EXPECT_EQ(run.Err, "");
+    ExpectReport(run.Out, "removed 2 sessions and 4 entries", Smaller);
+    EXPECT_EQ(run.ExitCode, 0);
+    ReaderJournalFile after(Journal.Path());
+    EXPECT_EQ(after.Number("PRAGMA freelist_count"), 0);
+    EXPECT_EQ(after.Number("PRAGMA auto_vacuum"), 2) << "not INCREMENTAL from now on";
+    EXPECT_EQ(after.Number("SELECT count(*) FROM entry"), 3);
+}
+
+// A console killed leaves its -wal and -shm behind, but its lock went with it.
+TEST_P(ReaderPruneTest, CompactIsNotHeldUpByAKilledConsole) {
+    const std::string killed = Folder.File("killed.db");
+    for (const char* side : {"", "-wal", "-shm"})
+        std::filesystem::copy_file(Journal.Path() + side, killed + side);
+
+    const BaJournalRun run = RunBaJournal({"prune", killed, "--before", "2024-01-05", "--compact"});
+
+    EXPECT_EQ(run.Err, "");
+    ExpectReport(run.Out, "removed 2 sessions and 4 entries", Smaller);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(RunBaJournal({"sessions", killed}).Out,
+              "session,started,ended,port,credits,total\n"
+              "3,2024-01-03 08:00:00.000,,/dev/ttyUSB0,0,0\n"
+              "4,2024-01-04 08:00:00.000,2024-01-05 00:00:00.000,/dev/ttyUSB0,1,10\n"
+              "5,2024-01-05 08:00:00.000,,/dev/ttyUSB0,0,0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ReaderPruneTest, testing::Values(1, 2),
+                         [](const auto& Info) { return "Version" + std::to_string(Info.param); });
 
 } // namespace
