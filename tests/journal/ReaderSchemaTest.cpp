@@ -193,6 +193,17 @@ TEST_F(ReaderSchemaTest, PreparingTheFileOfVersion1TakesItTo2WithARowForEachCred
                   1);
     }
     ExpectReadAsTheFixture(path);
+
+    // A console of the new version appends to it: a session and a credit with its row.
+    ReaderJournalFile console(path);
+    console.Session(Utc(2025, 2, 1, 8, 0, 0), std::nullopt, "COM4");
+    console.Batch(Utc(2025, 2, 1, 9, 0, 0), {0x10});
+    console.Credit(0, 1, 2, 5, 5);
+    console.Close();
+    EXPECT_EQ(RunBaJournal({"credits", path}).Out,
+              std::string(FixtureCredits) + "2025-02-01 09:00:00.000,5,1,2,5,5\n");
+    EXPECT_TRUE(
+        RunBaJournal({"sessions", path}).Out.ends_with("\n5,2025-02-01 08:00:00.000,,COM4,1,5\n"));
 }
 
 TEST_F(ReaderSchemaTest, ConsolesPreparingOneFileAtOnceTakeEachStepOnce) {
