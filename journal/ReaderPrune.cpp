@@ -11,8 +11,9 @@
 
 namespace {
 
-// A step removes up to 5000 rows of a session (some tens of milliseconds), or gives back up to
-// this many pages.
+// A step removes up to this many rows of a session (some milliseconds), or gives back up to this
+// many pages.
+constexpr std::int64_t RowsPerStep = 5000;
 constexpr int PagesPerStep = 1000;
 // A console waiting for the lock tries again after 1, 2, 5, 10, 15, 20, 25, 25, 25 and then 50 ms
 // (SQLite's busy handler), so a pause this long, and as long as the step, lets in one that
@@ -20,12 +21,14 @@ constexpr int PagesPerStep = 1000;
 constexpr auto ShortestPause = std::chrono::milliseconds(25);
 
 const char* const EndedBeforeSql = "SELECT id FROM session WHERE ended_us < ?1 ORDER BY id";
+// Of the session ?1, at most ?2 rows.
 const char* const CreditsStepSql = "DELETE FROM credit WHERE rowid IN "
-                                   "(SELECT rowid FROM credit WHERE session = ?1 LIMIT 5000)";
+                                   "(SELECT rowid FROM credit WHERE session = ?1 LIMIT ?2)";
 const char* const EntriesStepSql =
     "DELETE FROM entry WHERE seq IN "
-    "(SELECT seq FROM entry WHERE session = ?1 ORDER BY seq LIMIT 5000)";
-const char* const SessionSql = "DELETE FROM session WHERE id = ?1";
+    "(SELECT seq FROM entry WHERE session = ?1 ORDER BY seq LIMIT ?2)";
+const char* const SessionSql =
+    "DELETE FROM session WHERE id IN (SELECT id FROM session WHERE id = ?1 LIMIT ?2)";
 
 std::int64_t Number(const TReaderDatabase& Database, const char* Sql) {
     TReaderQuery query(Database, Sql);
@@ -53,21 +56,18 @@ class TSteps {
 public:
     TSteps(const TReaderDatabase& Database, bool Alone) : FDatabase(Database), FAlone(Alone) {}
 
-    // Runs Sql (a removal of rows of the session ?1) once, in a step; how many rows it removed.
-    std::int64_t Remove(const char* Sql, std::int64_t Session) const {
-        return Step([&] {
-            TReaderQuery removal(FDatabase, Sql);
-            removal.Bind(1, Session);
-            removal.Step();
-            return FDatabase.Changes();
-        });
-    }
-
-    // Runs Sql until it removes no more rows; how many it removed.
+    // Runs Sql, a removal of at most RowsPerStep rows of Session, step after step until one
+    // removes fewer; how many rows it removed.
     std::int64_t RemoveAll(const char* Sql, std::int64_t Session) const {
         std::int64_t removed = 0;
-        for (std::int64_t changed = 1; changed > 0; removed += changed)
-            changed = Remove(Sql, Session);
+        for (std::int64_t changed = RowsPerStep; changed == RowsPerStep; removed += changed)
+            changed = Step([&] {
+                TReaderQuery removal(FDatabase, Sql);
+                removal.Bind(1, Session);
+                removal.Bind(2, RowsPerStep);
+                removal.Step();
+                return FDatabase.Changes();
+            });
         return removed;
     }
 
@@ -82,6 +82,7 @@ public:
     }
 
 private:
+    // A failure leaves the transaction open, and closing the file rolls it back.
     template <typename TWork> std::int64_t Step(const TWork& Work) const {
         const auto began = std::chrono::steady_clock::now();
         FDatabase.Execute("BEGIN IMMEDIATE");
@@ -125,7 +126,7 @@ TJournalPruned PruneJournal(const std::string& Path, std::int64_t BeforeUs, bool
         if (database.Version() >= 2)
             steps.RemoveAll(CreditsStepSql, session);
         pruned.Entries += steps.RemoveAll(EntriesStepSql, session);
-        pruned.Sessions += steps.Remove(SessionSql, session);
+        pruned.Sessions += steps.RemoveAll(SessionSql, session);
     }
     pruned.FreeBytes =
         Number(database, "PRAGMA freelist_count") * Number(database, "PRAGMA page_size");
