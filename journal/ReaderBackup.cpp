@@ -81,14 +81,24 @@ private:
     bool FKept = false;
 };
 
+// A copy of Path, or none when a console opened the journal while it was copied from the file
+// alone; Path then has a -wal, and the next copy is read through it.
+bool TryBackUp(const std::string& Path, const std::string& Destination) {
+    const TReaderDatabase source(Path, TReaderDatabase::TAccess::Read);
+    TCopy copy(Destination + ".partial");
+    copy.Fill(source.Handle());
+    if (source.MayHaveChanged())
+        return false;
+    copy.Keep(Destination);
+    return true;
+}
+
 } // namespace
 
 std::int64_t BackUpJournal(const std::string& Path, const std::string& Destination) {
     RefuseTheJournalItself(Path, Destination);
-    const TReaderDatabase source(Path, TReaderDatabase::TAccess::Read);
-    TCopy copy(Destination + ".partial");
-    copy.Fill(source.Handle());
-    copy.Keep(Destination);
+    while (!TryBackUp(Path, Destination)) {
+    }
     std::error_code error;
     return static_cast<std::int64_t>(fs::file_size(Destination, error));
 }

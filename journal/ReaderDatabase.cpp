@@ -81,10 +81,10 @@ std::string UriOf(const std::string& Path, const char* Parameter) {
     return uri + "?" + Parameter;
 }
 
-const char* UriParameter(const std::string& Path, TReaderDatabase::TAccess Access) {
+const char* UriParameter(TReaderDatabase::TAccess Access, bool Immutable) {
     if (Access != TReaderDatabase::TAccess::Read)
         return "mode=rw";
-    return Quiet(Path) ? "immutable=1" : "mode=ro";
+    return Immutable ? "immutable=1" : "mode=ro";
 }
 
 int OpenFlags(TReaderDatabase::TAccess Access) {
@@ -95,9 +95,10 @@ int OpenFlags(TReaderDatabase::TAccess Access) {
 
 } // namespace
 
-TReaderDatabase::TReaderDatabase(const std::string& Path, TAccess Access) : FPath(Path) {
+TReaderDatabase::TReaderDatabase(const std::string& Path, TAccess Access)
+    : FPath(Path), FImmutable(Access == TAccess::Read && Quiet(Path)) {
     CheckIsFile(Path);
-    const int opened = sqlite3_open_v2(UriOf(Path, UriParameter(Path, Access)).c_str(), &FDb,
+    const int opened = sqlite3_open_v2(UriOf(Path, UriParameter(Access, FImmutable)).c_str(), &FDb,
                                        OpenFlags(Access), nullptr);
     try {
         Check(opened);
@@ -123,6 +124,10 @@ void TReaderDatabase::Check(int Result) const {
 
 void TReaderDatabase::Execute(const char* Sql) const {
     Check(sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr));
+}
+
+bool TReaderDatabase::MayHaveChanged() const {
+    return FImmutable && !Quiet(FPath);
 }
 
 std::int64_t TReaderDatabase::Changes() const {

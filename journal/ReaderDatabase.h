@@ -34,6 +34,9 @@ public:
     sqlite3* Handle() const { return FDb; }
     // Its PRAGMA user_version (JournalSchema.h).
     std::int64_t Version() const { return FVersion; }
+    // A console opened the file since it was opened here as immutable (it has a -wal now): what
+    // was read may be torn, if the console's checkpoint wrote to the file meanwhile.
+    bool MayHaveChanged() const;
 
     // Throws EJournalReadError "PATH: SQLite's message" unless Result is SQLITE_OK.
     void Check(int Result) const;
@@ -46,6 +49,7 @@ private:
     void CheckIsJournal();
 
     std::string FPath;
+    bool FImmutable;
     sqlite3* FDb = nullptr;
     std::int64_t FVersion = 0;
 };
