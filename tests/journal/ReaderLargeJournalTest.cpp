@@ -1,7 +1,8 @@
-// ba-journal prune of a large journal while a console credits a bill every 100 ms: no commit of
-// the console waits a second, and nothing it wrote is lost. The journal is some 60 MB, which a
-// machine of two cores prunes in seconds; BA_PRUNE_LOAD_MB asks for another size (the 1 GB
-// figure in the README was measured so, outside ctest).
+// ba-journal on a large journal: sessions sums every session's credits from the index, and a prune
+// while a console credits a bill every 100 ms delays none of its commits by a second and loses
+// nothing it wrote. The journal is some 60 MB, which a machine of two cores prunes in seconds;
+// BA_LARGE_JOURNAL_MB asks for another size (the README's 1 GB figures were measured so, outside
+// ctest). Each prints what it measured.
 #include "JournalCreditRows.h"
 #include "JournalFolder.h"
 #include "JournalSchema.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -25,7 +27,7 @@ constexpr std::int64_t Start = 1704067200000000; // 2024-01-01 00:00 UTC
 constexpr std::int64_t BatchesPerSession = 20000;
 
 std::int64_t Megabytes() {
-    const char* asked = std::getenv("BA_PRUNE_LOAD_MB");
+    const char* asked = std::getenv("BA_LARGE_JOURNAL_MB");
     return asked ? std::atoll(asked) : 60;
 }
 
@@ -126,7 +128,33 @@ void FillOldSessions(const std::string& Path, std::int64_t Megabytes) {
     }
 }
 
-TEST(ReaderPruneLoadTest, AConsoleCreditingMeanwhileNeverWaitsASecondAndLosesNothing) {
+std::int64_t Milliseconds(Clock::duration Duration) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Duration).count();
+}
+
+TEST(ReaderLargeJournalTest, SessionsSumsEverySessionsCredits) {
+    const JournalFolder folder;
+    const std::string path = folder.File("journal.db");
+    FillOldSessions(path, Megabytes());
+
+    const auto began = Clock::now();
+    const BaJournalRun run = RunBaJournal({"sessions", path}, "UTC", std::chrono::seconds(120));
+    const auto took = Clock::now() - began;
+
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.ExitCode, 0);
+    std::istringstream lines(run.Out);
+    std::string line;
+    std::getline(lines, line);
+    int sessions = 0;
+    for (; std::getline(lines, line); ++sessions)
+        EXPECT_TRUE(line.ends_with(",20000,100000")) << line;
+    EXPECT_GT(sessions, 1);
+    std::printf("sessions of %lld MB (%d sessions): %lld ms\n", static_cast<long long>(Megabytes()),
+                sessions, static_cast<long long>(Milliseconds(took)));
+}
+
+TEST(ReaderLargeJournalTest, APruneDelaysNoCommitOfAConsoleCreditingMeanwhileByASecond) {
     const JournalFolder folder;
     const std::string path = folder.File("journal.db");
     FillOldSessions(path, Megabytes());
@@ -158,19 +186,16 @@ TEST(ReaderPruneLoadTest, AConsoleCreditingMeanwhileNeverWaitsASecondAndLosesNot
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_TRUE(run.Out.find("bytes smaller") != std::string::npos) << run.Out;
-    const auto ms = [](Clock::duration D) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(D).count();
-    };
-    EXPECT_LT(ms(longest), 1000) << "a commit waited that long";
+    EXPECT_LT(Milliseconds(longest), 1000) << "a commit waited that long";
     EXPECT_GT(credits, 0);
     EXPECT_EQ(console.Number("SELECT count(*) FROM session"), 1);
     EXPECT_EQ(console.Number("SELECT count(*) FROM entry"), credits);
     EXPECT_EQ(console.Number("SELECT count(*) FROM credit"), credits);
-    RecordProperty("prune_ms", std::to_string(ms(took)));
-    RecordProperty("longest_commit_ms", std::to_string(ms(longest)));
+    RecordProperty("prune_ms", std::to_string(Milliseconds(took)));
+    RecordProperty("longest_commit_ms", std::to_string(Milliseconds(longest)));
     std::printf("prune of %lld MB: %lld ms, %d credits meanwhile, longest commit %lld ms; %s",
-                static_cast<long long>(Megabytes()), static_cast<long long>(ms(took)), credits,
-                static_cast<long long>(ms(longest)), run.Out.c_str());
+                static_cast<long long>(Megabytes()), static_cast<long long>(Milliseconds(took)),
+                credits, static_cast<long long>(Milliseconds(longest)), run.Out.c_str());
 }
 
 } // namespace
