@@ -32,9 +32,11 @@ between date and time. --since takes what is at DATE or later, --until what is b
 Exit status: 0 when all was done; 1 when rows that could not be read were skipped (each told on
 standard error); 2 when the journal could not be read or written at all, or for bad arguments.
 
+For example:
   ba-journal sessions shop.journal
   ba-journal credits shop.journal --session 3 --since 2026-12-21
   ba-journal prune shop.journal --before 2026-01-01
+  ba-journal prune shop.journal --before 2026-01-01 --compact
   ba-journal backup shop.journal /media/usb/shop-2026-12-21.journal
 )";
 
