@@ -19,9 +19,9 @@ Reads the journal PATH that ba-console keeps.
       the sessions, in CSV: session,started,ended,port,credits,total
   prune PATH --before DATE [--compact]
       removes the sessions that ended before DATE, a few thousand rows at a time, while consoles
-      write on; gives the space back in steps alike when the file allows it. --compact rewrites
-      the file to its smallest instead, and needs every console closed: it is refused while any
-      program has the journal open
+      write on, then gives the space back in steps alike when the file allows it. --compact
+      rewrites the file to its smallest instead, which needs every console closed: it is refused
+      while any program has the journal open
   backup PATH DEST
       writes all that PATH holds into the one file DEST, while consoles write on; DEST needs no
       -wal or -shm beside it. A plain copy of PATH while a console runs misses what is in PATH-wal
