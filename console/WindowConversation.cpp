@@ -42,12 +42,16 @@ void TWindowConversation::DeviceLost() {
 void TWindowConversation::Act(const std::function<void(TConversation&)>& Command) {
     // The batches handed over first and the command's own send are one unit: a line that holds
     // off costs one bound per command.
+    HandleReceivedFirst();
+    Command(FConversation);
+    Show();
+}
+
+void TWindowConversation::HandleReceivedFirst() {
     FConversation.BeginUnit();
     FActing = true;
     HandOverReceived();
     FActing = false;
-    Command(FConversation);
-    Show();
 }
 
 void TWindowConversation::ClearCredit() {

@@ -26,6 +26,9 @@ public:
     void DeviceLost();
     // An operator's command: it acts once every byte already received has been handled.
     void Act(const std::function<void(TConversation&)>& Command);
+    // Has every byte already received handled now: before the port closes, before a switch's
+    // change counts.
+    void HandleReceivedFirst();
     // Clear Credit: it acts on the window alone, so nothing needs handing over first.
     void ClearCredit();
     // Starts the conversation afresh, as the window starts, and shows it whole.
