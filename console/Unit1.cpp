@@ -151,6 +151,7 @@ void TForm1::FormCreate(TObject*) {
     for (int i = 0; i < list->Count() && i < BillTypes; ++i) // further lines are passed over
         BillTypeSwitch(*this, i + 1)->SetCaption(list->Strings(i));
     list.reset();
+    FConversation.WatchSwitches();
     if (OpenPort(PortHandle, PortName.c_str(), PortSettings.c_str()) != 0) {
         new RS232(false); // runs until the process ends
         StartJournal(journal, PortName, PortSettings);
