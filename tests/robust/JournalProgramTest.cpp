@@ -115,6 +115,30 @@ TEST_F(JournalProgramTest, CreditsOutliveAKillAndTheLogIsRebuiltLineForLine) {
         << "a killed session has no end: " << sessions.Output;
 }
 
+// The credits' marks, in order: whether an escrow report had opened the bill each credits.
+std::vector<bool> OpenBillsIn(const TJournalReader& Journal) {
+    std::vector<bool> marks;
+    Journal.LogUnits(std::nullopt, [&](const TJournalLogUnit& Unit) {
+        for (const TBatchEvent& event : Unit.Events)
+            if (event.Kind == TBatchEvent::TKind::Credit)
+                marks.push_back(event.OpenBill);
+    });
+    return marks;
+}
+
+// The acceptor stacks one bill twice, gives the next back and stacks it all the same, and powers
+// up before a last 0x10: each credit of no open bill is marked so.
+TEST_F(JournalProgramTest, ACreditOfNoOpenBillIsMarkedSo) {
+    auto console = Start();
+    ASSERT_NO_FATAL_FAILURE(
+        Exchange(*console, {0x81, 0x40, 0x10, 0x10, 0x81, 0x41, 0x11, 0x10, 0x80}, {0x02}));
+    console->Device().Write({0x10});
+    ASSERT_TRUE(WaitUntilTheJournal(
+        JournalPath, [](const TJournalReader& Journal) { return CreditsIn(Journal) == 4; }));
+    EXPECT_EQ(OpenBillsIn(TJournalReader(JournalPath.string())),
+              (std::vector<bool>{true, false, false, false}));
+}
+
 // The line of the last session on Port (a console's own pseudo-terminal; a closed one's number is
 // given out again).
 std::string SessionOn(const Lines& Sessions, const std::string& Port) {
