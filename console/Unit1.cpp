@@ -136,6 +136,8 @@ void RefuseJournalLine(const TJournalLine& Line) {
 } // namespace
 
 void TForm1::FormCreate(TObject*) {
+    // First, so that the conversation knows the switches even when a file below is refused.
+    FConversation.WatchSwitches();
     // The log's context menu offers to save its lines as a text file.
     Memo1->SetSaveAsCaption("Save Log As...");
     auto list = std::make_unique<TStringList>();
@@ -151,7 +153,6 @@ void TForm1::FormCreate(TObject*) {
     for (int i = 0; i < list->Count() && i < BillTypes; ++i) // further lines are passed over
         BillTypeSwitch(*this, i + 1)->SetCaption(list->Strings(i));
     list.reset();
-    FConversation.WatchSwitches();
     if (OpenPort(PortHandle, PortName.c_str(), PortSettings.c_str()) != 0) {
         new RS232(false); // runs until the process ends
         StartJournal(journal, PortName, PortSettings);
