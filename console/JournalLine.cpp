@@ -31,7 +31,8 @@ bool IsQuote(char C) {
     return C == '"' || C == '\'';
 }
 
-// Why Line (its key, then Written) names no usable path; empty when it does.
+// Why the journal's line, its key and its path as written, names no usable path; empty when it
+// does.
 String RefusalOf(const String& KeyAsWritten, const String& Written) {
     if (!IsKey(KeyAsWritten))
         return "blanks around \"Journal\" or \"=\"";

@@ -14,7 +14,8 @@ String Credits(std::uint64_t Count) {
 
 TJournalNoticeText Failing(const TJournalNotice& N) {
     return {.Message = "The journal " + N.Path + " cannot be written: " + N.Reason,
-            .Further = "The console goes on. Its entries are kept in memory (" + Entries(N.Kept) +
+            .Further = "The console goes on; what it records is kept in memory (" +
+                       Entries(N.Kept) +
                        " so far) and will be written as soon as the file can be written again; "
                        "you will be told then.",
             .ErrorLine = N.Path + ": " + N.Reason + "; " + Entries(N.Kept) +
@@ -24,7 +25,7 @@ TJournalNoticeText Failing(const TJournalNotice& N) {
 TJournalNoticeText Recovered(const TJournalNotice& N) {
     const String written = "written again; " + Entries(N.Kept) + " kept meanwhile";
     return {.Message = "The journal " + N.Path + " is " + written + ".",
-            .Further = "Nothing was lost.",
+            .Further = "What was kept while the file could not be written is in it now.",
             .ErrorLine = N.Path + ": " + written};
 }
 

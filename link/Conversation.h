@@ -70,8 +70,8 @@ public:
     virtual void Decision(int Position, int BillType, TDecision How) = 0;
     // A bill credited by the 0x10 at Position of the batch: the count, the bill last reported
     // (0: none), its value and the total. OpenBill is false when no bill was open: a 0x10 or a
-    // 0x11 came since the last escrow report, or none came since the start, a power-up report or
-    // the device's loss; the bill last reported is credited all the same (0 when none).
+    // 0x11 came since the last escrow report, or no report came since the start, a power-up
+    // report or the device's loss; the bill last reported is credited all the same (0: none).
     virtual void Credit(int Position, std::int32_t Count, int BillType, std::int32_t Value,
                         std::int64_t Total, bool OpenBill) = 0;
     // The link shown as lost, or back.

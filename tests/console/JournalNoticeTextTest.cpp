@@ -24,18 +24,19 @@ const NoticeRow Rows[] = {
     {"Failing",
      {.Kind = TKind::Failing, .Path = "/j/a.db", .Reason = "database or disk is full", .Kept = 3},
      {"The journal /j/a.db cannot be written: database or disk is full",
-      "The console goes on. Its entries are kept in memory (3 entries so far) and will be "
+      "The console goes on; what it records is kept in memory (3 entries so far) and will be "
       "written as soon as the file can be written again; you will be told then.",
       "/j/a.db: database or disk is full; 3 entries kept, to be written once it can be"}},
     {"FailingAtStart",
      {.Kind = TKind::Failing, .Path = "/j", .Reason = "unable to open database file"},
      {"The journal /j cannot be written: unable to open database file",
-      "The console goes on. Its entries are kept in memory (0 entries so far) and will be "
+      "The console goes on; what it records is kept in memory (0 entries so far) and will be "
       "written as soon as the file can be written again; you will be told then.",
       "/j: unable to open database file; 0 entries kept, to be written once it can be"}},
     {"Recovered",
      {.Kind = TKind::Recovered, .Path = "/j/a.db", .Reason = "", .Kept = 1},
-     {"The journal /j/a.db is written again; 1 entry kept meanwhile.", "Nothing was lost.",
+     {"The journal /j/a.db is written again; 1 entry kept meanwhile.",
+      "What was kept while the file could not be written is in it now.",
       "/j/a.db: written again; 1 entry kept meanwhile"}},
     {"Dropped",
      {.Kind = TKind::Dropped,
