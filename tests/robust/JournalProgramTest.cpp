@@ -257,10 +257,6 @@ std::string AsGiven(const std::filesystem::path& Journal) {
     return Journal.string();
 }
 
-RunningConsole::Options NothingPrepared(const std::filesystem::path&) {
-    return {};
-}
-
 const JournalAtStart JournalsAtStart[] = {
     {"FolderAsThePath",
      [](const std::filesystem::path& Journal) {
@@ -275,7 +271,10 @@ const JournalAtStart JournalsAtStart[] = {
          return RunningConsole::Options{};
      },
      AsGiven, "file is not a journal"},
-    {"DevFull", NothingPrepared, [](const std::filesystem::path&) { return "/dev/full"; }, ""},
+    // As an ordinary user, so that SQLite leaves no file of its own beside /dev/full.
+    {"DevFull",
+     [](const std::filesystem::path&) { return RunningConsole::Options{.User = OrdinaryUser()}; },
+     [](const std::filesystem::path&) { return "/dev/full"; }, ""},
 };
 
 class JournalAtStartTest : public JournalProgramTest,
