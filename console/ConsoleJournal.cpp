@@ -2,23 +2,17 @@
 
 #include "Journal.h"
 #include "JournalEvents.h"
+#include "JournalNoticeText.h"
 #include "PortDiagnostics.h"
 
 #include "vcl/Classes.h"
 #include "vcl/Dialogs.h"
-
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 
 #ifndef BA_VERSION
 #define BA_VERSION "unknown"
 #endif
 
 namespace {
-
-constexpr const char* JournalKey = "journal=";
-constexpr int FirstLineAfterTheSettings = 3;
 
 const char* CauseName(TConversationRecord::TSendCause Cause) {
     static const char* const names[] = {"answer", "accept", "reject", "reset", "toggle"};
@@ -31,14 +25,6 @@ const char* DecisionName(TConversationRecord::TDecision How) {
     return names[static_cast<int>(How)];
 }
 
-bool StartsWithKey(const String& Line) {
-    const std::size_t length = std::char_traits<char>::length(JournalKey);
-    return Line.size() >= length &&
-           std::equal(JournalKey, JournalKey + length, Line.begin(), [](char Key, char C) {
-               return Key == std::tolower(static_cast<unsigned char>(C));
-           });
-}
-
 TJournalEntry EntryOf(TJournalEntry::TKind Kind) {
     TJournalEntry entry;
     entry.Kind = Kind;
@@ -46,30 +32,19 @@ TJournalEntry EntryOf(TJournalEntry::TKind Kind) {
     return entry;
 }
 
-// Told on the writer's thread: standard error at once, the operator once the window's thread
-// gets to it.
-void ReportFailure(const TJournalNotice& Notice) {
-    ReportToOperator((Notice.Path + ": " + Notice.Reason).c_str());
-    const String text = "The journal " + Notice.Path + " cannot be written: " + Notice.Reason;
-    TThread::Queue([text] { ShowMessage(text); });
+// Told on the writer's thread: standard error at once, the operator in a box once the window's
+// thread gets to it.
+void Tell(const TJournalNotice& Notice) {
+    const TJournalNoticeText text = TextOf(Notice);
+    ReportToOperator(text.ErrorLine.c_str());
+    TThread::Queue([text] { ShowMessage(text.Message, text.Further); });
 }
 
 } // namespace
 
-String JournalPathOf(const TStrings& CommIni) {
-    for (int i = FirstLineAfterTheSettings; i < CommIni.Count(); ++i) {
-        const String line = CommIni.Strings(i);
-        if (!StartsWithKey(line))
-            continue;
-        const String path = line.substr(std::char_traits<char>::length(JournalKey));
-        return path.empty() ? path : std::filesystem::absolute(path).string();
-    }
-    return String();
-}
-
 TConsoleJournal::TConsoleJournal(const String& Path, const String& Port, const String& Settings)
-    : FJournal(std::make_unique<TJournal>(Path, TJournalSession{Port, Settings, BA_VERSION},
-                                          ReportFailure)) {}
+    : FJournal(
+          std::make_unique<TJournal>(Path, TJournalSession{Port, Settings, BA_VERSION}, Tell)) {}
 
 TConsoleJournal::~TConsoleJournal() = default;
 
@@ -139,7 +114,7 @@ void TConsoleJournal::Decision(int Position, int BillType, TDecision How) {
 
 // A credit comes only with a received 0x10, so always within a batch.
 void TConsoleJournal::Credit(int Position, std::int32_t Count, int BillType, std::int32_t Value,
-                             std::int64_t Total) {
+                             std::int64_t Total, bool OpenBill) {
     if (!FBatch)
         return;
     AddToBatch({.Kind = TBatchEvent::TKind::Credit,
@@ -147,7 +122,8 @@ void TConsoleJournal::Credit(int Position, std::int32_t Count, int BillType, std
                 .Code = static_cast<std::uint8_t>(BillType),
                 .Count = Count,
                 .Value = Value,
-                .Total = Total});
+                .Total = Total,
+                .OpenBill = OpenBill});
     FBatch->HoldsCredit = true;
 }
 

@@ -14,9 +14,10 @@ struct TJournalEntry;
 
 class TConsoleJournal : public TConversationRecord {
 public:
-    // Starts a session in the journal at Path for the port named and set so. A journal that
-    // cannot be opened or written is reported once, on standard error at once and in a message
-    // box on the window's thread; the console goes on without it.
+    // Starts a session in the journal at Path for the port named and set so. What the writer
+    // tells of the file (it cannot be written, it is written again, entries were dropped past
+    // the memory bound, it was begun anew) goes to standard error at once and into a message box
+    // on the window's thread.
     TConsoleJournal(const String& Path, const String& Port, const String& Settings);
     // Writes what is still queued and ends the session.
     ~TConsoleJournal() override;
@@ -31,7 +32,7 @@ public:
     void HeldReportExpired() override;
     void Decision(int Position, int BillType, TDecision How) override;
     void Credit(int Position, std::int32_t Count, int BillType, std::int32_t Value,
-                std::int64_t Total) override;
+                std::int64_t Total, bool OpenBill) override;
     void Link(bool Linked) override;
 
 private:
@@ -42,8 +43,3 @@ private:
     // The batch being handled: what happens meanwhile is packed into its entry.
     std::unique_ptr<TJournalEntry> FBatch;
 };
-
-// The journal that the lines of "comm.ini" after its third ask for: the first line whose key is
-// "Journal" (any case), "Journal=PATH", PATH taken relative to the folder "comm.ini" is read from
-// (the current one). Empty when no line asks for one.
-String JournalPathOf(const TStrings& CommIni);

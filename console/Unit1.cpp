@@ -122,9 +122,22 @@ String CommIniValue(const TStrings& List, int Number) {
     return value;
 }
 
+// A journal's line that names no usable path: on standard error, and in a box once the window
+// shows; the console goes on without a journal.
+void RefuseJournalLine(const TJournalLine& Line) {
+    const String read = Format("line %d of %s reads \"%s\": %s", Line.Number, CommIni,
+                               Line.Line.c_str(), Line.Refusal.c_str());
+    ReportToOperator(
+        Format("%s: %s; no journal is kept", CommIniPath().c_str(), read.c_str()).c_str());
+    const String message = "No journal is kept: " + read + ".";
+    TThread::Queue([message] { ShowMessage(message, JournalLineRule); });
+}
+
 } // namespace
 
 void TForm1::FormCreate(TObject*) {
+    // First, so that the conversation knows the switches even when a file below is refused.
+    FConversation.WatchSwitches();
     // The log's context menu offers to save its lines as a text file.
     Memo1->SetSaveAsCaption("Save Log As...");
     auto list = std::make_unique<TStringList>();
@@ -132,8 +145,8 @@ void TForm1::FormCreate(TObject*) {
     list->LoadFromFile(CommIni);
     const String PortName = CommIniValue(*list, 2);
     const String PortSettings = CommIniValue(*list, 3);
-    const String journal = JournalPathOf(*list);
-    RefuseControlCharacters(journal, "the Journal line");
+    const TJournalLine journal = JournalLineOf(*list);
+    RefuseControlCharacters(journal.Written, "the Journal line");
     FConversation.State().CreditCount = 0;
     list->SetFileBytes(fbDecoded); // the captions are shown
     list->LoadFromFile("BILLVALUE.TXT");
@@ -149,10 +162,15 @@ void TForm1::FormCreate(TObject*) {
     ExitProcess(1); // a port that does not open is a failure, not a success
 }
 
-void TForm1::StartJournal(const String& Path, const String& PortName, const String& PortSettings) {
-    if (Path.empty())
+void TForm1::StartJournal(const TJournalLine& Line, const String& PortName,
+                          const String& PortSettings) {
+    if (!Line.Refusal.empty()) {
+        RefuseJournalLine(Line);
         return;
-    FJournal = std::make_unique<TConsoleJournal>(Path, PortName, PortSettings);
+    }
+    if (Line.Path.empty())
+        return;
+    FJournal = std::make_unique<TConsoleJournal>(Line.Path, PortName, PortSettings);
     FConversation.State().SetRecord(FJournal.get());
     SetMessageShownHook([journal = FJournal.get()](const String& Text) { journal->Message(Text); });
 }
@@ -172,7 +190,11 @@ void TForm1::RecordAction(const String& Button, const String& Shown) {
         FJournal->Action(Button, Shown);
 }
 
+// However the console ends (the close box, SIGTERM, SIGHUP, SIGINT, the session's end), what has
+// reached the port by then is handled, and a credit in it counted and journalled, before the port
+// closes.
 void TForm1::FormClose(TObject*, TCloseAction&) {
+    FConversation.HandleReceivedFirst();
     ClosePort(PortHandle);
     EndJournal();
     ExitProcess(0);

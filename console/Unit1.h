@@ -3,6 +3,7 @@
 
 #include "ConsoleJournal.h"
 #include "DigitsPanel.h"
+#include "JournalLine.h"
 #include "WindowConversation.h"
 
 #include "vcl/Buttons.h"
@@ -64,7 +65,7 @@ public:
 
 private:
     // Starts the journal that "comm.ini" asks for, if any, once the port is open.
-    void StartJournal(const String& Path, const String& PortName, const String& PortSettings);
+    void StartJournal(const TJournalLine& Line, const String& PortName, const String& PortSettings);
     void EndJournal();
     // The operator's click on Button, for the journal.
     void RecordAction(const String& Button, const String& Shown = String());

@@ -42,12 +42,16 @@ void TWindowConversation::DeviceLost() {
 void TWindowConversation::Act(const std::function<void(TConversation&)>& Command) {
     // The batches handed over first and the command's own send are one unit: a line that holds
     // off costs one bound per command.
+    HandleReceivedFirst();
+    Command(FConversation);
+    Show();
+}
+
+void TWindowConversation::HandleReceivedFirst() {
     FConversation.BeginUnit();
     FActing = true;
     HandOverReceived();
     FActing = false;
-    Command(FConversation);
-    Show();
 }
 
 void TWindowConversation::ClearCredit() {
@@ -55,8 +59,27 @@ void TWindowConversation::ClearCredit() {
     Show();
 }
 
+void TWindowConversation::WatchSwitches() {
+    const auto changed = [this](TObject*) { SwitchChanged(); };
+    for (int billType = 1; billType <= BillTypes; ++billType)
+        BillTypeSwitch(FForm, billType)->OnChange = changed;
+    FForm.RadioGroup1->OnChange = changed;
+    TakeSwitches();
+}
+
+void TWindowConversation::SwitchChanged() {
+    HandleReceivedFirst();
+    TakeSwitches();
+}
+
+void TWindowConversation::TakeSwitches() {
+    for (int billType = 1; billType <= BillTypes; ++billType)
+        FSwitches.Enabled[billType - 1] = BillTypeSwitch(FForm, billType)->Checked();
+    FSwitches.AcceptsAtOnce = FForm.RadioGroup1->ItemIndex() == 1;
+}
+
 bool TWindowConversation::BillEnabled(int BillType) const {
-    return BillTypeSwitch(FForm, BillType)->Checked();
+    return FSwitches.Enabled[BillType - 1];
 }
 
 String TWindowConversation::BillCaption(int BillType) const {
@@ -64,7 +87,7 @@ String TWindowConversation::BillCaption(int BillType) const {
 }
 
 bool TWindowConversation::AcceptsAtOnce() const {
-    return FForm.RadioGroup1->ItemIndex() == 1;
+    return FSwitches.AcceptsAtOnce;
 }
 
 void TWindowConversation::Log(const TLastingLine& Line) {

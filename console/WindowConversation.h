@@ -4,6 +4,7 @@
 
 #include "Conversation.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -26,15 +27,25 @@ public:
     void DeviceLost();
     // An operator's command: it acts once every byte already received has been handled.
     void Act(const std::function<void(TConversation&)>& Command);
+    // Has every byte already received handled now: before the port closes, before a switch's
+    // change counts.
+    void HandleReceivedFirst();
     // Clear Credit: it acts on the window alone, so nothing needs handing over first.
     void ClearCredit();
     // Starts the conversation afresh, as the window starts, and shows it whole.
     void Restart();
+    // Takes the switches and the escrow setting as they stand, and from now on each change of
+    // theirs once the bytes already received have been handled: a bill reported before the
+    // operator's click is decided by the switches as they were when the report came. Called as
+    // the window is made, before any byte is received.
+    void WatchSwitches();
 
 private:
     bool BillEnabled(int BillType) const override;
     String BillCaption(int BillType) const override;
     bool AcceptsAtOnce() const override;
+    void SwitchChanged();
+    void TakeSwitches();
 
     void Log(const TLastingLine& Line) override;
     bool Send(const std::uint8_t* Bytes, std::size_t Count) override;
@@ -48,7 +59,14 @@ private:
     void ScheduleDeadline();
     void DeadlineReached();
 
+    // The switches and the escrow setting as the conversation reads them.
+    struct TSwitches {
+        std::array<bool, 16> Enabled{};
+        bool AcceptsAtOnce = false;
+    };
+
     TForm1& FForm;
+    TSwitches FSwitches;
     TConversation FConversation;
     TConversationView FShown;
     TTimer* FDeadlineTimer;

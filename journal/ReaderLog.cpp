@@ -7,20 +7,6 @@
 
 namespace {
 
-// The codes that the console logs when it handles them; any other byte shows no line.
-bool HasLogLine(std::uint8_t Code) {
-    switch (Code) {
-    case WireCode::Credited:
-    case WireCode::Returned:
-    case WireCode::OtherStatus:
-    case WireCode::PowerUpFirst:
-    case WireCode::PowerUpSecond:
-        return true;
-    default:
-        return Code >= WireCode::FirstEscrowEnding && Code <= WireCode::LastEscrowEnding;
-    }
-}
-
 // The answers of a batch by the position of the code they answer, in the order they were sent:
 // [0] for the report held over from the batch before, [p + 1] for the code at p, and the last for
 // any that name no position in the batch, shown after its last line.

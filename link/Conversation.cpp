@@ -84,6 +84,7 @@ void TConversation::DeviceLost() {
     ExpireHeldReport();
     // A device that comes back holds no bill that this escrow was about.
     EndEscrow();
+    ForgetBill();
 }
 
 void TConversation::Advance(TTime Now) {
@@ -97,7 +98,10 @@ std::optional<TTime> TConversation::NextDeadline() const {
     return *HeldReportSince + TypeByteBound;
 }
 
+// Every code's line is logged before what it does (its answer's line, a note) is.
 void TConversation::HandleCode(std::uint8_t Code) {
+    if (HasLogLine(Code))
+        FOutput->Log(ReceiveLine(Code));
     switch (Code) {
     case WireCode::Credited:
         Credit();
@@ -105,22 +109,18 @@ void TConversation::HandleCode(std::uint8_t Code) {
     case WireCode::Returned:
         BillReturned();
         return;
-    case WireCode::OtherStatus:
-        FOutput->Log(ReceiveLine(Code));
-        return;
     case WireCode::PowerUpFirst:
     case WireCode::PowerUpSecond:
-        PowerUpReport(Code);
+        PowerUpReport();
         return;
     default:
         if (Code >= WireCode::FirstEscrowEnding && Code <= WireCode::LastEscrowEnding)
-            EscrowEnding(Code);
-        return; // any other byte is no code: no line, no effect
+            EscrowEnding();
+        return; // 0x2F changes nothing; any other byte is no code: no line, no effect
     }
 }
 
 void TConversation::Credit() {
-    FOutput->Log(ReceiveLine(WireCode::Credited));
     FView.DecisionButtons = false;
     CreditCount = NextCount(CreditCount);
     FView.CountShown = CreditCount;
@@ -128,7 +128,9 @@ void TConversation::Credit() {
     const std::int32_t value = CreditedValue();
     CreditTotal = AsShownOnTheCreditDisplay(CreditTotal + value);
     if (FRecord)
-        FRecord->Credit(FPosition, CreditCount, EscrowBill.BillType, value, CreditTotal);
+        FRecord->Credit(FPosition, CreditCount, EscrowBill.BillType, value, CreditTotal,
+                        EscrowBill.Open);
+    EscrowBill.Open = false;
 }
 
 // The acceptor stacked the bill it last reported, whatever the operator's switches said of it.
@@ -140,13 +142,12 @@ std::int32_t TConversation::CreditedValue() {
 }
 
 void TConversation::BillReturned() {
-    FOutput->Log(ReceiveLine(WireCode::Returned));
+    EscrowBill.Open = false;
     FView.DecisionButtons = false;
     FView.EscrowShown = 0;
 }
 
-void TConversation::EscrowEnding(std::uint8_t Code) {
-    FOutput->Log(ReceiveLine(Code));
+void TConversation::EscrowEnding() {
     if (EscrowActive != 1)
         return;
     FView.EscrowShown = 0;
@@ -154,12 +155,12 @@ void TConversation::EscrowEnding(std::uint8_t Code) {
     FView.DecisionButtons = false;
 }
 
-void TConversation::PowerUpReport(std::uint8_t Code) {
-    FOutput->Log(ReceiveLine(Code));
+void TConversation::PowerUpReport() {
     Answer(WireCode::Accept);
     ToggleState = TToggleState::Enable;
     // A device that has just powered up holds no bill.
     EndEscrow();
+    ForgetBill();
 }
 
 void TConversation::EndEscrow() {
@@ -167,6 +168,11 @@ void TConversation::EndEscrow() {
     EscrowActive = 0;
     DecisionPending = 0;
     FView.DecisionButtons = false;
+}
+
+// As at start: a 0x10 from now on until the next escrow report credits no bill, and 0.
+void TConversation::ForgetBill() {
+    EscrowBill = TEscrowBill{};
 }
 
 void TConversation::DecideEscrow(std::uint8_t TypeByte) {
@@ -202,6 +208,7 @@ void TConversation::DecideEscrow(std::uint8_t TypeByte) {
 void TConversation::RecordBill(int BillType) {
     EscrowBill = TEscrowBill{};
     EscrowBill.BillType = BillType;
+    EscrowBill.Open = true;
     try {
         EscrowBill.Value = StrToInt(FSwitches->BillCaption(BillType));
         EscrowBill.HasValue = true;

@@ -69,9 +69,11 @@ public:
     // for an answer), or how the operator decided it (Position -2).
     virtual void Decision(int Position, int BillType, TDecision How) = 0;
     // A bill credited by the 0x10 at Position of the batch: the count, the bill last reported
-    // (0: none), its value and the total.
+    // (0: none), its value and the total. OpenBill is false when no bill was open: a 0x10 or a
+    // 0x11 came since the last escrow report, or no report came since the start, a power-up
+    // report or the device's loss; the bill last reported is credited all the same (0: none).
     virtual void Credit(int Position, std::int32_t Count, int BillType, std::int32_t Value,
-                        std::int64_t Total) = 0;
+                        std::int64_t Total, bool OpenBill) = 0;
     // The link shown as lost, or back.
     virtual void Link(bool Linked) = 0;
 };
@@ -87,12 +89,14 @@ struct TConversationView {
     friend bool operator==(const TConversationView&, const TConversationView&) = default;
 };
 
-// The bill that the acceptor last reported in escrow; a credit is worth its value.
+// The bill that the acceptor last reported in escrow; a credit is worth its value. A power-up
+// report and the device's loss put it back to none, as at start.
 struct TEscrowBill {
     int BillType = 0;       // 1 to 16; 0 before any report
     std::int32_t Value = 0; // its switch caption as a number, whether or not the switch is on
     bool HasValue = false;  // false when the caption is no number: it credits 0
     String Refusal;         // why the caption is no number
+    bool Open = false;      // reported, and neither credited (0x10) nor given back (0x11) since
 };
 
 class TConversation {
@@ -113,7 +117,8 @@ public:
 
     // One batch of received bytes, handled code by code; the answers go out in one write.
     void Received(const std::uint8_t* Buffer, int Count, TTime Now);
-    // The device is gone (hung up, a poll failed): no link, and the escrow ends with it.
+    // The device is gone (hung up, a poll failed): no link, and the escrow and the bill last
+    // reported end with it.
     void DeviceLost();
     // Lets time pass: an escrow report whose type byte has not come within TypeByteBound expires.
     void Advance(TTime Now);
@@ -146,8 +151,9 @@ private:
     void HandleCode(std::uint8_t Code);
     void Credit();
     void BillReturned();
-    void EscrowEnding(std::uint8_t Code);
-    void PowerUpReport(std::uint8_t Code);
+    void EscrowEnding();
+    void PowerUpReport();
+    void ForgetBill();
     void DecideEscrow(std::uint8_t TypeByte);
     void TakeHeldReport(std::uint8_t FirstByte);
     void ExpireHeldReport();

@@ -21,6 +21,19 @@ std::array<TLastingLine, sizeof...(Codes)> LinesOf(Form FormOf, std::index_seque
 
 } // namespace
 
+bool HasLogLine(std::uint8_t Code) {
+    switch (Code) {
+    case WireCode::Credited:
+    case WireCode::Returned:
+    case WireCode::OtherStatus:
+    case WireCode::PowerUpFirst:
+    case WireCode::PowerUpSecond:
+        return true;
+    default:
+        return Code >= WireCode::FirstEscrowEnding && Code <= WireCode::LastEscrowEnding;
+    }
+}
+
 int BillTypeOf(std::uint8_t TypeByte) {
     return 1 + (TypeByte & 0x0F);
 }

@@ -26,6 +26,12 @@ constexpr std::uint8_t Disable = 0x3E;
 constexpr std::uint8_t Enable = 0x5E;
 } // namespace WireCode
 
+// Whether the console logs a received code ("Receive [0xNN]") when it handles it: the credit, the
+// return, the statuses 0x20 to 0x29 and 0x2F, and the two power-up reports. Any other byte shows
+// no line. An escrow report (0x81) is logged with its type byte instead (EscrowLine). The
+// conversation and the journal's log rebuild both go by this.
+bool HasLogLine(std::uint8_t Code);
+
 // The bill type (1 to 16) that an escrow report's type byte names.
 int BillTypeOf(std::uint8_t TypeByte);
 

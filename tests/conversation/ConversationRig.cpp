@@ -45,10 +45,10 @@ void RecordingRecord::Decision(int Position, int BillType, TDecision How) {
 }
 
 void RecordingRecord::Credit(int Position, std::int32_t Count, int BillType, std::int32_t Value,
-                             std::int64_t Total) {
+                             std::int64_t Total, bool OpenBill) {
     Events.push_back("credit at " + std::to_string(Position) + " " + std::to_string(Count) +
                      " type " + std::to_string(BillType) + " value " + std::to_string(Value) +
-                     " total " + std::to_string(Total));
+                     " total " + std::to_string(Total) + (OpenBill ? "" : " no open bill"));
 }
 
 ConversationRig::ConversationRig() : Talk(Switches, Output), Now(TClock::now()) {}

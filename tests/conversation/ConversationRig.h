@@ -50,7 +50,7 @@ public:
     void HeldReportExpired() override { Events.push_back("expired"); }
     void Decision(int Position, int BillType, TDecision How) override;
     void Credit(int Position, std::int32_t Count, int BillType, std::int32_t Value,
-                std::int64_t Total) override;
+                std::int64_t Total, bool OpenBill) override;
     void Link(bool Linked) override { Events.push_back(Linked ? "link back" : "link lost"); }
 
     Lines Events;

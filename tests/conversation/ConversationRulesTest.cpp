@@ -4,9 +4,11 @@
 // holds off, and a held escrow report's time. (What each code does on the real window is in
 // tests/handling.)
 #include "ConversationRig.h"
+#include "WireCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <variant>
@@ -109,6 +111,20 @@ const Case Cases[] = {
      {{0x0F}},
      {.EscrowActive = 1, .CreditCount = 1, .Count = 1},
      {"bill type 6 credited as 0: 'six' is not a valid integer value"}},
+
+    // A device that powered up or was lost holds no bill: a credit after it is worth nothing, as
+    // one before any report is.
+    {"CreditAfterAPowerUpIsWorthNothing",
+     {FromDevice{{0x81, 0x40}}, Accept, FromDevice{{0x80}}, FromDevice{{0x10}}},
+     {"Receive [0x81][0x00]", "Send      [0x02]", "Receive [0x80]", "Send      [0x02]",
+      "Receive [0x10]"},
+     {{0x02}, {0x02}},
+     {.BillValue = 100, .CreditCount = 1, .Count = 1, .Toggle = TToggleState::Enable}},
+    {"CreditAfterTheDeviceWasLostIsWorthNothing",
+     {FromDevice{{0x81, 0x40}}, Accept, DeviceLost{}, FromDevice{{0x10}}},
+     {"Receive [0x81][0x00]", "Send      [0x02]", "Receive [0x10]"},
+     {{0x02}},
+     {.BillValue = 100, .CreditCount = 1, .Count = 1}},
 
     // The escrow ends with its device.
     {"PowerUpReportEndsTheEscrow",
@@ -287,6 +303,82 @@ TEST(ConversationRefusalTest, EnabledBillWhoseCaptionIsNoNumberIsToldAndTheBatch
     EXPECT_EQ(rig.Talk.DecisionPending, 0) << "nothing is decided for that bill";
     EXPECT_EQ(rig.Output.Sent, Bytes{0x02});
 }
+
+// Every received code but the escrow report logs its line first, or none at all, as the wire
+// codes' one rule says: the journal's log rebuild goes by the same rule.
+TEST(ConversationLogTest, LogsAReceivedCodeExactlyWhenTheWireCodesSaySo) {
+    for (int code = 0; code < 256; ++code) {
+        const auto byte = static_cast<std::uint8_t>(code);
+        if (byte == WireCode::Escrow)
+            continue;
+        ConversationRig rig;
+        rig.Receive({byte});
+        const Lines expected = HasLogLine(byte) ? Lines{ReceiveLine(byte).Text()} : Lines{};
+        const std::size_t received = std::min(rig.Output.Logged.size(), std::size_t{1});
+        EXPECT_EQ(Lines(rig.Output.Logged.begin(), rig.Output.Logged.begin() + received), expected)
+            << "code " << code;
+    }
+}
+
+// Which credits the record marks as of no open bill: the bill last reported is credited all the
+// same, 0 when a power-up or the device's loss came since.
+struct OpenBillRow {
+    const char* Name;
+    std::vector<Bytes> Batches; // an empty one: the device is lost
+    Lines Credits;
+};
+
+std::ostream& operator<<(std::ostream& Out, const OpenBillRow& R) {
+    return Out << R.Name;
+}
+
+const OpenBillRow OpenBillRows[] = {
+    {"AfterItsReport", {{0x81, 0x40}, {0x10}}, {"credit at 0 1 type 1 value 100 total 100"}},
+    {"OfABillRejectedButStacked",
+     {{0x81, 0x45, 0x10}},
+     {"credit at 2 1 type 6 value 600 total 600"}},
+    {"AfterAStatusThatEndsTheEscrow",
+     {{0x81, 0x40}, {0x20}, {0x10}},
+     {"credit at 0 1 type 1 value 100 total 100"}},
+    {"SecondAfterOneReport",
+     {{0x81, 0x40, 0x10, 0x10}},
+     {"credit at 2 1 type 1 value 100 total 100",
+      "credit at 3 2 type 1 value 100 total 200 no open bill"}},
+    {"AfterTheBillCameBack",
+     {{0x81, 0x40}, {0x11, 0x10}},
+     {"credit at 1 1 type 1 value 100 total 100 no open bill"}},
+    {"BeforeAnyReport", {{0x10}}, {"credit at 0 1 type 0 value 0 total 0 no open bill"}},
+    {"AfterAPowerUp",
+     {{0x81, 0x40}, {0x80, 0x10}},
+     {"credit at 1 1 type 0 value 0 total 0 no open bill"}},
+    {"AfterTheDeviceWasLost",
+     {{0x81, 0x40}, {}, {0x10}},
+     {"credit at 0 1 type 0 value 0 total 0 no open bill"}},
+    {"OfTheNextReportAfterAPowerUp",
+     {{0x81, 0x40}, {0x8F}, {0x81, 0x41, 0x10}},
+     {"credit at 2 1 type 2 value 200 total 200"}},
+};
+
+class ConversationOpenBillTest : public testing::TestWithParam<OpenBillRow> {};
+
+TEST_P(ConversationOpenBillTest, IsMarkedOnTheCredit) {
+    ConversationRig rig;
+    RecordingRecord record;
+    rig.Talk.SetRecord(&record);
+    for (const Bytes& batch : GetParam().Batches)
+        if (batch.empty())
+            rig.Talk.DeviceLost();
+        else
+            rig.Receive(batch);
+    Lines credits;
+    for (const std::string& event : record.Events)
+        if (event.starts_with("credit"))
+            credits.push_back(event);
+    EXPECT_EQ(credits, GetParam().Credits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Credits, ConversationOpenBillTest, testing::ValuesIn(OpenBillRows),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
 

@@ -51,6 +51,17 @@ TEST(LogLines, HaveNumbersThatReadBackAsTheirText) {
     }
 }
 
+// The codes that give a log line when handled; every other byte gives none (the escrow report's
+// line comes with its type byte).
+TEST(LogLines, ComeForTheCodesOfTheAcceptorsStatusAndNoOther) {
+    std::vector<int> logged;
+    for (int code = 0; code < 256; ++code)
+        if (HasLogLine(static_cast<std::uint8_t>(code)))
+            logged.push_back(code);
+    EXPECT_EQ(logged, (std::vector<int>{0x10, 0x11, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27,
+                                        0x28, 0x29, 0x2F, 0x80, 0x8F}));
+}
+
 TEST(BillType, ComesFromTheLowFourBitsOfTheTypeByte) {
     EXPECT_EQ(BillTypeOf(0x40), 1);
     EXPECT_EQ(BillTypeOf(0x43), 4);

@@ -6,6 +6,7 @@
 #include "RunningConsole.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <fstream>
@@ -62,6 +63,15 @@ protected:
         ASSERT_EQ(Console.Device().ReadExactly(Answers.size(), 10s), Answers);
     }
 
+    // The console's windows besides its main window: its message boxes.
+    static std::vector<XWindow> BoxesOf(const RunningConsole& Console) {
+        std::vector<XWindow> boxes;
+        for (const XWindow w : Display->WindowsOf(Console.Pid()))
+            if (w != Console.Window())
+                boxes.push_back(w);
+        return boxes;
+    }
+
     static inline std::unique_ptr<PrivateDisplay> Display;
     ConsoleFolder Shared{"journal"};
     const std::filesystem::path JournalPath = Shared.Path() / "journal.db";
@@ -103,6 +113,30 @@ TEST_F(JournalProgramTest, CreditsOutliveAKillAndTheLogIsRebuiltLineForLine) {
     ASSERT_EQ(LinesOf(sessions.Output).size(), 2u) << sessions.Output;
     EXPECT_NE(LinesOf(sessions.Output)[1].find(",,"), std::string::npos)
         << "a killed session has no end: " << sessions.Output;
+}
+
+// The credits' marks, in order: whether an escrow report had opened the bill each credits.
+std::vector<bool> OpenBillsIn(const TJournalReader& Journal) {
+    std::vector<bool> marks;
+    Journal.LogUnits(std::nullopt, [&](const TJournalLogUnit& Unit) {
+        for (const TBatchEvent& event : Unit.Events)
+            if (event.Kind == TBatchEvent::TKind::Credit)
+                marks.push_back(event.OpenBill);
+    });
+    return marks;
+}
+
+// The acceptor stacks one bill twice, gives the next back and stacks it all the same, and powers
+// up before a last 0x10: each credit of no open bill is marked so.
+TEST_F(JournalProgramTest, ACreditOfNoOpenBillIsMarkedSo) {
+    auto console = Start();
+    ASSERT_NO_FATAL_FAILURE(
+        Exchange(*console, {0x81, 0x40, 0x10, 0x10, 0x81, 0x41, 0x11, 0x10, 0x80}, {0x02}));
+    console->Device().Write({0x10});
+    ASSERT_TRUE(WaitUntilTheJournal(
+        JournalPath, [](const TJournalReader& Journal) { return CreditsIn(Journal) == 4; }));
+    EXPECT_EQ(OpenBillsIn(TJournalReader(JournalPath.string())),
+              (std::vector<bool>{true, false, false, false}));
 }
 
 // The line of the last session on Port (a console's own pseudo-terminal; a closed one's number is
@@ -189,20 +223,81 @@ TEST_P(BadJournalTest, IsReportedOnceAndTheConsoleGoesOnAnswering) {
         << console->Output();
     EXPECT_NE(console->Output().find(GetParam().Reason), std::string::npos) << console->Output();
     ASSERT_NO_FATAL_FAILURE(Exchange(*console, {0x80}, {0x02}));
-    EXPECT_TRUE(Display->WaitForWindow(
-        [&] {
-            std::vector<XWindow> boxes;
-            for (const XWindow w : Display->WindowsOf(console->Pid()))
-                if (w != console->Window())
-                    boxes.push_back(w);
-            return boxes;
-        },
-        10s))
-        << "no message box";
+    EXPECT_TRUE(Display->WaitForWindow([&] { return BoxesOf(*console); }, 10s)) << "no message box";
     const std::string output = console->Output();
     const std::string told = "ba-console: " + JournalPath.string() + ": ";
     EXPECT_EQ(output.find(told), output.rfind(told)) << "told once: " << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, BadJournalTest, testing::ValuesIn(BadJournals),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+namespace {
+
+// Another program's SQLite file: a table of its own, no journal's application id.
+void OtherProgramsDatabase(const std::filesystem::path& File) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE note(text TEXT); INSERT INTO note VALUES('mine');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+struct JournalAtStart {
+    const char* Name;
+    // Prepares the place the journal's path names; the options for the console.
+    std::function<RunningConsole::Options(const std::filesystem::path& Journal)> Prepare;
+    // The path that the Journal= line names, given the test's own.
+    std::function<std::string(const std::filesystem::path& Journal)> PathNamed;
+    const char* Reason;
+};
+
+std::string AsGiven(const std::filesystem::path& Journal) {
+    return Journal.string();
+}
+
+const JournalAtStart JournalsAtStart[] = {
+    {"FolderAsThePath",
+     [](const std::filesystem::path& Journal) {
+         std::filesystem::create_directory(Journal);
+         return RunningConsole::Options{};
+     },
+     AsGiven, "unable to open database file"},
+    {"ReadOnlyFolder", AsAnOrdinaryUser, AsGiven, "unable to open database file"},
+    {"OtherProgramsDatabase",
+     [](const std::filesystem::path& Journal) {
+         OtherProgramsDatabase(Journal);
+         return RunningConsole::Options{};
+     },
+     AsGiven, "file is not a journal"},
+    // As an ordinary user, so that SQLite leaves no file of its own beside /dev/full.
+    {"DevFull",
+     [](const std::filesystem::path&) { return RunningConsole::Options{.User = OrdinaryUser()}; },
+     [](const std::filesystem::path&) { return "/dev/full"; }, ""},
+};
+
+class JournalAtStartTest : public JournalProgramTest,
+                           public testing::WithParamInterface<JournalAtStart> {};
+
+} // namespace
+
+// Nothing comes from the device: the failure at start alone is told, in a box and on standard
+// error, with the path, the reason and that the entries are kept; the console answers all the
+// same.
+TEST_P(JournalAtStartTest, IsToldInABoxAndOnStandardError) {
+    RunningConsole::Options options = GetParam().Prepare(JournalPath);
+    options.ErrorsToOutput = true;
+    const std::string path = GetParam().PathNamed(JournalPath);
+    options.MoreCommIniLines.push_back("Journal=" + path);
+    auto console = std::make_unique<RunningConsole>(*Display, options);
+    EXPECT_TRUE(Display->WaitForWindow([&] { return BoxesOf(*console); }, 20s)) << "no message box";
+    ASSERT_TRUE(console->WaitForOutput("ba-console: " + path + ": ", 20s)) << console->Output();
+    const std::string output = console->Output();
+    EXPECT_NE(output.find(GetParam().Reason), std::string::npos) << output;
+    EXPECT_NE(output.find("kept, to be written once it can be"), std::string::npos) << output;
+    ASSERT_NO_FATAL_FAILURE(Exchange(*console, {0x80}, {0x02}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, JournalAtStartTest, testing::ValuesIn(JournalsAtStart),
                          [](const auto& Info) { return std::string(Info.param.Name); });

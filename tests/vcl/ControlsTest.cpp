@@ -280,6 +280,33 @@ TEST_F(ControlsTest, CheckBoxStateFollowsCodeAndOperator) {
     EXPECT_FALSE(check->Checked());
 }
 
+// OnChange hears each change of the state, made by code or by the operator, once it is made;
+// OnClick hears none of them.
+TEST_F(ControlsTest, CheckBoxAndRadioGroupTellEveryChangeOfTheirState) {
+    auto* check = Place<TCheckBox>(0, 0, 80, 17);
+    std::vector<TCheckBoxState> seen;
+    int clicks = 0;
+    check->OnChange = [&](TObject*) { seen.push_back(check->State()); };
+    check->OnClick = [&](TObject*) { ++clicks; };
+    check->SetChecked(true);
+    check->SetChecked(true);
+    Click(check);
+    check->SetState(cbGrayed);
+    EXPECT_EQ(seen, (std::vector<TCheckBoxState>{cbChecked, cbUnchecked, cbGrayed}));
+    EXPECT_EQ(clicks, 0);
+
+    auto* group = Place<TRadioGroup>(8, 112, 217, 49);
+    group->Items()->Add("Escrow");
+    group->Items()->Add("No Escrow");
+    std::vector<int> selected;
+    group->OnChange = [&](TObject*) { selected.push_back(group->ItemIndex()); };
+    group->SetItemIndex(0);
+    group->Widget()->findChildren<QAbstractButton*>().at(1)->click();
+    ASSERT_FALSE(selected.empty());
+    EXPECT_EQ(selected.front(), 0);
+    EXPECT_EQ(selected.back(), 1) << "the last change tells the selection";
+}
+
 TEST_F(ControlsTest, RadioGroupShowsOneButtonPerItemInColumns) {
     auto* group = Place<TRadioGroup>(8, 112, 217, 49);
     group->SetColumns(2);

@@ -1,6 +1,7 @@
 // Changes that a hand-off from another thread makes to controls: the widgets show where each
-// control ends up once the hand-off is done, a message box shown during one sees them first, and
-// a control may go away during one.
+// control ends up once the hand-off is done, a message box shown during one sees them first and
+// lets the hand-offs run while it is open show theirs at once, and a control may go away during
+// one.
 #include "FormTest.h"
 #include "MessageBoxRecorder.h"
 
@@ -132,6 +133,21 @@ TEST_F(HandOffChangesTest, AMessageBoxDuringAHandOffSeesTheChangesMadeBeforeIt) 
         button->SetEnabled(false);
         ShowMessage("Bill value");
     });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_FALSE(enabledUnderTheBox);
+    EXPECT_FALSE(button->Widget()->isEnabled());
+}
+
+// A box opened during a hand-off runs the window's thread meanwhile: what the hand-offs it runs
+// change shows while it is still open, not only once it is dismissed.
+TEST_F(HandOffChangesTest, AHandOffWhileABoxIsOpenShowsItsChangesAtOnce) {
+    auto* button = Place<TBitBtn>(0, 0, 75, 25);
+    bool enabledUnderTheBox = true;
+    MessageBoxRecorder boxes([&](const RecordedBox&) {
+        HandOver([&] { button->SetEnabled(false); });
+        enabledUnderTheBox = button->Widget()->isEnabled();
+    });
+    HandOver([] { ShowMessage("The journal cannot be written"); });
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_FALSE(enabledUnderTheBox);
     EXPECT_FALSE(button->Widget()->isEnabled());

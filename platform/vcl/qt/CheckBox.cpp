@@ -12,7 +12,9 @@ QCheckBox& Box(const TCheckBox& Control) {
 } // namespace
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
-    SetWidget(new QCheckBox);
+    auto* box = new QCheckBox;
+    SetWidget(box);
+    QObject::connect(box, &QCheckBox::stateChanged, [this] { Change(); });
 }
 
 TCheckBoxState TCheckBox::State() const {

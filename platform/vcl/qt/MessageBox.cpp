@@ -20,7 +20,9 @@ bool OpenMessageBox(TMessageIcon Icon, const String& Text, const String& Further
     if (auto* further = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
         further->setTextFormat(Qt::PlainText);
     MarkProgramWindow(&box);
-    TWidgetSync::ShowKept(); // the window behind the box shows where things stand
+    // The window behind the box shows where things stand, and goes on showing it while the box
+    // is open.
+    const TWidgetSync::TBoxOpen open;
     box.exec();
     return true;
 }

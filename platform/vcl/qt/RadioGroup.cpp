@@ -13,6 +13,8 @@ TRadioGroup::TRadioGroup(TComponent* AOwner)
     auto* box = new QGroupBox;
     FGroup = new QButtonGroup(box);
     SetWidget(box);
+    // A new selection unchecks the old one first or last: the last change tells the whole.
+    QObject::connect(FGroup, &QButtonGroup::idToggled, [this] { Change(); });
 }
 
 TRadioGroup::~TRadioGroup() = default;

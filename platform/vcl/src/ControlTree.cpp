@@ -168,6 +168,11 @@ void TControl::Click() {
         RunGuarded([this] { OnClick(this); });
 }
 
+void TControl::Change() {
+    if (OnChange)
+        RunGuarded([this] { OnChange(this); });
+}
+
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {

@@ -48,6 +48,15 @@ TWidgetSync::TScope::~TScope() {
         ShowKept();
 }
 
+TWidgetSync::TBoxOpen::TBoxOpen() : FScopesAround(openScopes) {
+    ShowKept();
+    openScopes = 0;
+}
+
+TWidgetSync::TBoxOpen::~TBoxOpen() {
+    openScopes = FScopesAround;
+}
+
 bool TWidgetSync::Keeping() {
     return openScopes > 0;
 }

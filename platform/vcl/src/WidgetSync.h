@@ -4,8 +4,10 @@
 // whether it is enabled, and the repaints are asked for at the next displayed frame. A batch that
 // enables and disables two buttons for every bill and sets a panel many times then costs Qt one
 // change per control, and a stream of batches one repaint a frame. Nobody sees the difference:
-// the window's thread paints and takes input only between hand-offs, and a message box shown
-// during one shows the kept changes first.
+// the window's thread paints and takes input only between hand-offs. A message box shown during
+// one is another matter: its own loop paints and runs further hand-offs while it is open, so the
+// box shows the kept changes first and lifts the keeping for as long as it is open (TBoxOpen),
+// and the window goes on showing what those hand-offs change.
 #pragma once
 
 class TControl;
@@ -22,7 +24,21 @@ public:
         TScope& operator=(const TScope&) = delete;
     };
 
-    // True while a scope is open on the window's thread.
+    // Open while a message box is: the scopes open around it keep nothing meanwhile, the scopes
+    // of the hand-offs that the box's loop runs keep and show as if no other were open, and the
+    // keeping goes on when the box is closed.
+    class TBoxOpen {
+    public:
+        TBoxOpen();
+        ~TBoxOpen();
+        TBoxOpen(const TBoxOpen&) = delete;
+        TBoxOpen& operator=(const TBoxOpen&) = delete;
+
+    private:
+        int FScopesAround;
+    };
+
+    // True while a scope is open on the window's thread, outside any box opened since.
     static bool Keeping();
     // Control has a change to show at the end of the scope; a control is listed once.
     static void Keep(TControl& Control);

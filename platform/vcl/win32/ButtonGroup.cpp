@@ -26,8 +26,11 @@ void TWinButtonGroup::Rebuild(TGroupWindow& Group, const std::vector<String>& Ca
         const DWORD style = BS_AUTORADIOBUTTON | WS_VISIBLE | (i == 0 ? WS_GROUP : 0);
         const int index = static_cast<int>(i);
         auto button = std::make_unique<TGroupPart>(L"BUTTON", style, [this, index](WORD Code) {
-            if (Code == BN_CLICKED)
-                Check(index);
+            if (Code != BN_CLICKED)
+                return;
+            Check(index);
+            if (OnClicked)
+                OnClicked();
         });
         // A window given a parent goes on top of its siblings; the buttons go in their order,
         // which is the order of the arrow keys.

@@ -5,11 +5,15 @@
 
 #include "GroupWindow.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TWinButtonGroup {
 public:
+    // Runs after the operator clicked a button (or moved to one with the arrow keys).
+    std::function<void()> OnClicked;
+
     // Replaces the buttons with one per caption, none checked, inside Group.
     void Rebuild(TGroupWindow& Group, const std::vector<String>& Captions);
     int Count() const { return static_cast<int>(FButtons.size()); }

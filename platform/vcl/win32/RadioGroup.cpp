@@ -16,6 +16,7 @@ TRadioGroup::TRadioGroup(TComponent* AOwner)
     : TWinControl(AOwner), FGroup(new TWinButtonGroup),
       FItems(std::make_unique<TRadioItems>(*this)) {
     SetWidget(new TGroupWindow);
+    FGroup->OnClicked = [this] { Change(); };
 }
 
 TRadioGroup::~TRadioGroup() {
@@ -28,7 +29,10 @@ int TRadioGroup::ItemIndex() const {
 
 void TRadioGroup::SetItemIndex(int Value) {
     FItems->CheckItemIndex(Value);
+    const int was = ItemIndex();
     FGroup->Check(Value);
+    if (ItemIndex() != was)
+        Change();
 }
 
 void TRadioGroup::AppendTabWidgets(std::vector<TWinWindow*>& Widgets) const {

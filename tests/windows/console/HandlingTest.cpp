@@ -44,7 +44,7 @@ private:
     }
     void HeldReportExpired() override {}
     void Decision(int, int, TDecision How) override { Decided.push_back(How); }
-    void Credit(int, std::int32_t, int, std::int32_t, std::int64_t) override {}
+    void Credit(int, std::int32_t, int, std::int32_t, std::int64_t, bool) override {}
     void Link(bool) override {}
 };
 

@@ -265,13 +265,16 @@ TEST_F(ControlsTest, DisablingTheFocusedButtonLeavesTheFocusWithTheFormAlone) {
     EXPECT_EQ(GetFocus(), Parent->Widget()->Handle());
 }
 
-// The state follows the code and the operator; a click runs no OnClick, as on the Qt side, and
-// once grayed is used a click steps the three states in Qt's order.
+// The state follows the code and the operator; a click runs no OnClick, as on the Qt side, but
+// every change runs OnChange, and once grayed is used a click steps the three states in Qt's
+// order.
 TEST_F(ControlsTest, CheckBoxStateFollowsCodeAndClicks) {
     auto* check = Place<TCheckBox>(10, 10, 120, 17);
     const HWND window = check->Widget()->Handle();
     int clicks = 0;
     check->OnClick = [&](TObject*) { ++clicks; };
+    std::vector<TCheckBoxState> changes;
+    check->OnChange = [&](TObject*) { changes.push_back(check->State()); };
     for (TCheckBoxState state : {cbChecked, cbUnchecked, cbGrayed, cbChecked}) {
         check->SetState(state);
         EXPECT_EQ(check->State(), state);
@@ -287,6 +290,9 @@ TEST_F(ControlsTest, CheckBoxStateFollowsCodeAndClicks) {
         EXPECT_EQ(check->State(), next);
     }
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(changes,
+              (std::vector<TCheckBoxState>{cbChecked, cbUnchecked, cbGrayed, cbChecked, cbUnchecked,
+                                           cbGrayed, cbChecked, cbUnchecked, cbGrayed}));
 }
 
 class RadioGroupTest : public ControlFixture {
@@ -331,6 +337,8 @@ TEST_F(RadioGroupTest, ShowsOneButtonPerItemInTheCellsOfItsColumns) {
 }
 
 TEST_F(RadioGroupTest, AClickSelectsItsButtonAloneAndTakesTheOneTabStop) {
+    std::vector<int> changes;
+    Group->OnChange = [&](TObject*) { changes.push_back(Group->ItemIndex()); };
     EXPECT_EQ(Group->ItemIndex(), -1);
     EXPECT_EQ(TabStops(), (std::vector<bool>{true, false, false})) << "the first while none";
     Group->SetItemIndex(0);
@@ -348,6 +356,7 @@ TEST_F(RadioGroupTest, AClickSelectsItsButtonAloneAndTakesTheOneTabStop) {
     Group->SetItemIndex(-1);
     EXPECT_EQ(Group->ItemIndex(), -1);
     EXPECT_FALSE(IsChecked(RadioButtonsOf(*Group)[2]));
+    EXPECT_EQ(changes, (std::vector<int>{0, 1, 2, -1})) << "every change, the click's too";
 }
 
 TEST_F(RadioGroupTest, AnIndexOutOfRangeRaisesTheListError) {

@@ -77,6 +77,9 @@ public:
     TNativeWidget* Widget() const { return FWidget; }
 
     TNotifyEvent OnClick;
+    // Runs after the control's state changed, by the operator or by code: a check box's check, a
+    // radio group's selection.
+    TNotifyEvent OnChange;
 
 protected:
     // A subclass creates its widget in its constructor and hands it over here.
@@ -95,6 +98,8 @@ protected:
     virtual void VisibleChanged();
     // Runs OnClick, showing an exception that leaves it the platform's way.
     void Click();
+    // Runs OnChange, the same way.
+    void Change();
     // Parent colour and font reach the children that take them.
     void ParentColorChanged();
     void ParentFontChanged();
