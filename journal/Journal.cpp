@@ -18,8 +18,10 @@ constexpr std::chrono::milliseconds LongestRetry{1000};
 // A busy file is told only once it has been busy this long: a shorter wait is the consoles that
 // share a file taking turns, or a short transaction of ba-journal.
 constexpr auto BusyToldAfter = 1s;
-// How long the journal's end goes on trying to write what is left before it gives up.
+// How long the journal's end goes on trying to write what is left before it gives up, and how
+// often it tries meanwhile at least, so that a lock let go within the bound is used.
 constexpr auto EndBound = 2s;
+constexpr auto EndRetry = 100ms;
 // How often what the log holds is copied into the database, so that the file alone holds all
 // but the last minute's entries.
 constexpr auto CheckpointEvery = 60s;
@@ -64,6 +66,7 @@ private:
     void Finish();
     bool Attempt(bool Ending);
     TJournalWriterFile& Opened();
+    void EndMovedSession() noexcept;
     void WriteQueued(TJournalWriterFile& File);
     bool WriteTransaction(TJournalWriterFile& File);
     void Failed(const TJournalFailure& Failure);
@@ -123,7 +126,8 @@ void TJournal::TWriter::Finish() {
                         .Credits = FQueue.KeptCredits()});
             return;
         }
-        std::this_thread::sleep_until(std::min(FFailing->RetryAt, GiveUpAt));
+        std::this_thread::sleep_until(
+            std::min({FFailing->RetryAt, TClock::now() + EndRetry, GiveUpAt}));
     }
     FFile->Checkpoint();
 }
@@ -150,8 +154,10 @@ bool TJournal::TWriter::Attempt(bool Ending) {
 TJournalWriterFile& TJournal::TWriter::Opened() {
     if (FFile) {
         if (std::optional<std::string> Why = FFile->Moved()) {
-            // Closed before the path is opened again, so that the old file's log is not taken
+            // Let go before the path is opened again, so that the old file's log is not taken
             // for the new one's.
+            EndMovedSession();
+            FFile->LeaveMoved();
             FFile.reset();
             FReopenedGap = std::move(Why);
         }
@@ -170,6 +176,14 @@ TJournalWriterFile& TJournal::TWriter::Opened() {
                 {.Kind = TJournalNotice::TKind::Reopened, .Path = FPath, .Reason = *FReopenedGap});
     }
     return *FFile;
+}
+
+// The session in the file that went ends there; a file that cannot take it is left without.
+void TJournal::TWriter::EndMovedSession() noexcept {
+    try {
+        FFile->EndSession(JournalNowUs());
+    } catch (const TJournalFailure&) {
+    }
 }
 
 void TJournal::TWriter::WriteQueued(TJournalWriterFile& File) {

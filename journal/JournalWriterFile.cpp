@@ -200,6 +200,10 @@ std::optional<std::string> TJournalWriterFile::Moved() const {
     return std::nullopt;
 }
 
+void TJournalWriterFile::LeaveMoved() noexcept {
+    sqlite3_wal_checkpoint_v2(FDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void TJournalWriterFile::BeginSession(std::int64_t StartedUs, const TJournalSession& Session) {
     TStatement Insert(*this, "INSERT INTO session(started_us, port, settings, version) "
                              "VALUES(?1, ?2, ?3, ?4)");

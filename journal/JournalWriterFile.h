@@ -48,6 +48,10 @@ public:
 
     // Why the path no longer names the file open (deleted, moved away or replaced), if it does not.
     std::optional<std::string> Moved() const;
+    // For a file that Moved(), before it is closed: what its log holds copied into the file
+    // wherever it went, and the log (named after the path) emptied, so that the file now at the
+    // path does not take it for its own. SQLite's close leaves the log of a moved file as it is.
+    void LeaveMoved() noexcept;
 
     // Inserts the session's row and commits it; the entries written later belong to it.
     void BeginSession(std::int64_t StartedUs, const TJournalSession& Session);
