@@ -75,7 +75,8 @@ void TJournalQueue::Done(std::uint64_t Count) {
 void TJournalQueue::Flush() {
     std::unique_lock<std::mutex> Lock(FLock);
     const std::uint64_t Target = FAdded;
-    FFlushWanted = true;
+    // Entries the writer has taken are being written already; only queued ones need hurrying.
+    FFlushWanted = !FPending.empty();
     FWriterWake.notify_one();
     FCommitted.wait(Lock, [&] { return FDone >= Target || FFailing; });
 }
