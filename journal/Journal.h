@@ -2,19 +2,25 @@
 //
 // A TJournal opens (or creates) the file, starts a session in it and writes every entry it is
 // given from a thread of its own, so that the caller never waits on the disk: Add() only queues.
-// The writer gathers what comes into one transaction: committed 40 ms after a batch holding a
-// credit came (synced within 100 ms of the Add()), at once when a Flush() waits, else 250 ms
-// after its first entry came (within 1 s), so that a flood costs one sync a quarter second. SQLite
-// in WAL mode with synchronous FULL keeps the file whole through a kill or a power cut: what was
-// committed stays, the rest is lost, the file stays readable.
+// Entries gather in memory and are written in one short transaction, begun right before its
+// inserts and committed right after, so the file's write lock is held for milliseconds: a batch
+// holding a credit 40 ms after it came (synced within 100 ms of the Add()), at once when a
+// Flush() waits, else 250 ms after the first entry came, so that a flood costs a few syncs a
+// second. SQLite in WAL mode with synchronous FULL keeps the file whole through a kill or a power
+// cut: what was committed stays, the rest is lost, the file stays readable. What the log holds is
+// copied into the database file (a checkpoint that waits for no one) every minute and at the end.
 //
-// A journal that cannot be opened or written (no such folder, a read-only one, a full disk, a
-// file that is no journal, another program holding its lock for longer than 3 seconds) stops
-// writing and reports that once, with the path and the reason, through the failure callback, on
-// the writer's thread; entries added after that are dropped. Several consoles may write to one
-// file at the same time, each in a session of its own.
+// A file that cannot be written (no such folder, no rights, a full disk, a file that is no
+// journal or a newer one, another program holding its lock) is a delay, not the end: the entries
+// stay queued and are tried again, at a wait that doubles up to a second (a second at once for a
+// file that is no journal, which is left as it is). The failure is told once, when it begins (a
+// lock only once it has lasted a second), and so is the recovery. The queue is bounded in memory
+// (JournalQueue.h): past it the oldest entries without a credit are dropped first, told at once,
+// and a gap entry records them. A file deleted, moved away or replaced while open is left and a
+// new file begun at the path, with a new session and a gap entry saying why. Several consoles
+// may write to one file at the same time, each in a session of its own.
 //
-// Threads: Add() and the destructor may be called from any one thread; the failure callback runs
+// Threads: Add(), Flush() and the destructor may be called from any one thread; the notices come
 // on the writer's thread.
 #pragma once
 
@@ -39,16 +45,17 @@ public:
 
     // Starts the writer; the file is opened and the session begun on the writer's thread.
     TJournal(std::string Path, TJournalSession Session, TNotify Notify);
-    // Writes what is queued, ends the session (its ended_us) and stops the writer.
+    // Writes what is queued, ends the session (its ended_us) and stops the writer. A file that
+    // cannot be written then is tried for at most 2 seconds (not at all when it is no journal);
+    // then what was not written is told (Abandoned) and the writer stops.
     ~TJournal();
     TJournal(const TJournal&) = delete;
     TJournal& operator=(const TJournal&) = delete;
 
-    // Only queues: no disk and no SQLite on the caller's thread. The queue has no cap; the writer
-    // takes all of it at once, so a flood the disk cannot follow grows it instead of being cut.
+    // Only queues: no disk and no SQLite on the caller's thread.
     void Add(TJournalEntry Entry);
-    // Waits until every entry added so far is committed and synced, or the journal has failed;
-    // for tests and for the end of the program.
+    // Waits until every entry added so far is committed and synced (or dropped past the bound),
+    // or the writer has told that it cannot write the file now; for tests.
     void Flush();
 
 private:

@@ -17,6 +17,9 @@ struct TJournalNotice {
         // The file at the path was deleted, replaced or moved away while open: a new file was
         // begun at the path (Reason says which).
         Reopened,
+        // The journal ended while the file could not be written (Reason): Dropped entries (Credits
+        // of them credits) and the session's end are not in the file. Told once, at the end.
+        Abandoned,
     };
 
     TKind Kind = TKind::Failing;

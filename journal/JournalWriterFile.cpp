@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -12,6 +13,19 @@ const char* KindName(TJournalEntry::TKind Kind) {
     static constexpr const char* Names[] = {"batch",  "sent", "expired", "decision",
                                             "action", "link", "message"};
     return Names[static_cast<int>(Kind)];
+}
+
+TJournalFailure::TKind KindOf(int Result) {
+    switch (Result & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return TJournalFailure::TKind::Busy;
+    case SQLITE_OK: // no SQLite error: the schema's own checks refused the file
+    case SQLITE_NOTADB:
+        return TJournalFailure::TKind::Refused;
+    default:
+        return TJournalFailure::TKind::Other;
+    }
 }
 
 } // namespace
@@ -55,18 +69,41 @@ private:
     sqlite3_stmt* FStatement = nullptr;
 };
 
-TJournalWriterFile::TJournalWriterFile(const std::string& Path, int BusyTimeoutMs)
-    : FBusyTimeoutMs(BusyTimeoutMs) {
+// Another connection holds the write lock: looked at again every millisecond until BusyBound has
+// passed since the statement first found it busy.
+struct TJournalWriterFile::TBusyWait {
+    std::chrono::steady_clock::time_point Since;
+
+    static int Again(void* Wait, int Count) {
+        TBusyWait& Busy = *static_cast<TBusyWait*>(Wait);
+        const auto Now = std::chrono::steady_clock::now();
+        if (Count == 0)
+            Busy.Since = Now;
+        if (Now - Busy.Since >= BusyBound)
+            return 0;
+        sqlite3_sleep(1);
+        return 1;
+    }
+};
+
+TJournalWriterFile::TJournalWriterFile(const std::string& Path)
+    : FPath(Path), FBusyWait(std::make_unique<TBusyWait>()) {
     const int Opened =
         sqlite3_open_v2(Path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     try {
         Check(Opened);
-        Check(sqlite3_busy_timeout(FDb, BusyTimeoutMs));
-        MakeJournal();
+        Check(sqlite3_busy_handler(FDb, &TBusyWait::Again, FBusyWait.get()));
+        PrepareSchema();
+        // The schema's preparation may have set a busy timeout of its own in the handler's place.
+        Check(sqlite3_busy_handler(FDb, &TBusyWait::Again, FBusyWait.get()));
         FInsertEntry = std::make_unique<TStatement>(
             *this, "INSERT INTO entry(session, time_us, kind, code, cause, went_out, bytes, "
                    "text, events) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        FInsertGap = std::make_unique<TStatement>(
+            *this, "INSERT INTO entry(session, time_us, kind, code, cause, text) "
+                   "VALUES(?1, ?2, 'gap', ?3, ?4, ?5)");
     } catch (...) {
+        FInsertEntry.reset();
         sqlite3_close_v2(FDb);
         throw;
     }
@@ -74,12 +111,13 @@ TJournalWriterFile::TJournalWriterFile(const std::string& Path, int BusyTimeoutM
 
 TJournalWriterFile::~TJournalWriterFile() {
     FInsertEntry.reset();
+    FInsertGap.reset();
     sqlite3_close_v2(FDb);
 }
 
 void TJournalWriterFile::Check(int Result) const {
     if (Result != SQLITE_OK && Result != SQLITE_ROW && Result != SQLITE_DONE)
-        throw TJournalFailure(FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(Result));
+        throw TJournalFailure(KindOf(Result), FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(Result));
 }
 
 void TJournalWriterFile::Execute(const char* Sql) const {
@@ -97,10 +135,10 @@ std::int64_t TJournalWriterFile::QueryInteger(const char* Sql) const {
 }
 
 // Switching a new file to WAL mode fails at once, without the busy handler, while another
-// console opens the same new file; it is tried again for as long as the busy timeout.
+// console opens the same new file; it is tried again for as long as the busy bound.
 void TJournalWriterFile::KeepInWalMode() const {
     int Result = SQLITE_BUSY;
-    for (int Waited = 0; Result == SQLITE_BUSY && Waited <= FBusyTimeoutMs; Waited += 10) {
+    for (int Waited = 0; Result == SQLITE_BUSY && Waited <= BusyBound.count(); Waited += 10) {
         Result = sqlite3_exec(FDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         if (Result == SQLITE_BUSY)
             sqlite3_sleep(10);
@@ -118,10 +156,11 @@ void TJournalWriterFile::MakeJournal() const {
         Application == 0 && Version == 0 && QueryInteger("SELECT count(*) FROM sqlite_schema") == 0;
     Execute("COMMIT");
     if (!Fresh && (Application != JournalApplicationId || Version > JournalSchemaVersion))
-        throw TJournalFailure("file is not a journal");
+        throw TJournalFailure(TJournalFailure::TKind::Refused, "file is not a journal");
     KeepInWalMode();
     if (QueryInteger("SELECT journal_mode = 'wal' FROM pragma_journal_mode") == 0)
-        throw TJournalFailure("the journal cannot be kept in WAL mode");
+        throw TJournalFailure(TJournalFailure::TKind::Other,
+                              "the journal cannot be kept in WAL mode");
     Execute("PRAGMA synchronous=FULL");
     if (Version == JournalSchemaVersion)
         return;
@@ -134,6 +173,37 @@ void TJournalWriterFile::MakeJournal() const {
                 .c_str());
 }
 
+// The one place the schema is prepared: a new file made a journal, an older one brought up to
+// date, any other file refused and left as it is.
+void TJournalWriterFile::PrepareSchema() const {
+    try {
+        MakeJournal();
+    } catch (const TJournalFailure&) {
+        throw;
+    } catch (const std::exception& Failure) {
+        throw TJournalFailure(KindOf(sqlite3_errcode(FDb)), Failure.what());
+    }
+}
+
+std::optional<std::string> TJournalWriterFile::Moved() const {
+    int Moved = 0;
+    if (sqlite3_file_control(FDb, "main", SQLITE_FCNTL_HAS_MOVED, &Moved) != SQLITE_OK)
+        Moved = 0;
+    std::error_code Unknown;
+    const std::filesystem::path Where(std::u8string(FPath.begin(), FPath.end()));
+    if (std::filesystem::status(Where, Unknown).type() == std::filesystem::file_type::not_found)
+        return "the journal file was deleted or moved away while open; what came before is not "
+               "in this file";
+    if (Moved)
+        return "the journal file was replaced by another while open; what came before is not in "
+               "this file";
+    return std::nullopt;
+}
+
+void TJournalWriterFile::LeaveMoved() noexcept {
+    sqlite3_wal_checkpoint_v2(FDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void TJournalWriterFile::BeginSession(std::int64_t StartedUs, const TJournalSession& Session) {
     TStatement Insert(*this, "INSERT INTO session(started_us, port, settings, version) "
                              "VALUES(?1, ?2, ?3, ?4)");
@@ -142,9 +212,15 @@ void TJournalWriterFile::BeginSession(std::int64_t StartedUs, const TJournalSess
     Insert.Bind(3, Session.Settings);
     Insert.Bind(4, Session.Version);
     Begin();
-    Insert.Run();
-    FSession = sqlite3_last_insert_rowid(FDb);
-    Commit();
+    try {
+        Insert.Run();
+        const std::int64_t Id = sqlite3_last_insert_rowid(FDb);
+        Commit();
+        FSession = Id;
+    } catch (...) {
+        Rollback();
+        throw;
+    }
 }
 
 void TJournalWriterFile::EndSession(std::int64_t EndedUs) {
@@ -152,12 +228,17 @@ void TJournalWriterFile::EndSession(std::int64_t EndedUs) {
     Update.Bind(1, EndedUs);
     Update.Bind(2, FSession);
     Begin();
-    Update.Run();
-    Commit();
+    try {
+        Update.Run();
+        Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
 }
 
 // IMMEDIATE takes the write lock at once (waiting for another console's commit within the busy
-// timeout), so a transaction never has to give way half-written.
+// bound), so a transaction never has to give way half-written.
 void TJournalWriterFile::Begin() {
     Execute("BEGIN IMMEDIATE");
 }
@@ -166,6 +247,14 @@ void TJournalWriterFile::Commit() {
     Execute("COMMIT");
 }
 
+void TJournalWriterFile::Rollback() noexcept {
+    if (!sqlite3_get_autocommit(FDb))
+        sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TJournalWriterFile::Checkpoint() noexcept {
+    sqlite3_wal_checkpoint_v2(FDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
 void TJournalWriterFile::BindColumns(const TJournalEntry& Entry) {
     using TKind = TJournalEntry::TKind;
     TStatement& Insert = *FInsertEntry;
@@ -207,4 +296,19 @@ void TJournalWriterFile::Write(const TJournalEntry& Entry) {
     FInsertEntry->Bind(3, KindName(Entry.Kind));
     BindColumns(Entry);
     FInsertEntry->Run();
+    if (Entry.HoldsCredit) {
+        // Credit rows: the batch's credits, one row each in `credit` through TCreditRows, in this
+        // same transaction (the entry's seq is sqlite3_last_insert_rowid(FDb)).
+    }
+}
+
+void TJournalWriterFile::WriteGap(std::int64_t TimeUs, const char* Cause,
+                                  std::optional<std::int64_t> Code, const std::string& Text) {
+    FInsertGap->Bind(1, FSession);
+    FInsertGap->Bind(2, TimeUs);
+    if (Code)
+        FInsertGap->Bind(3, *Code);
+    FInsertGap->Bind(4, std::string_view(Cause));
+    FInsertGap->Bind(5, std::string_view(Text));
+    FInsertGap->Run();
 }

@@ -1,8 +1,10 @@
-// A journal that cannot be opened or written reports it once, with its path and the reason, and
-// then drops what it is given without holding up the caller. The cases hold for a test run as
-// root: permission bits would not stop root, so a place that cannot be written is a folder that
-// does not exist, a path under a plain file, or a path that is itself a folder. A file that is no
-// journal is left as it was.
+// A journal that cannot be opened or written reports it once, with its path and the reason, keeps
+// what it is given without holding up the caller, and writes it all once the cause is gone,
+// telling that too. The cases hold for a test run as root: permission bits would not stop root,
+// so a place that cannot be written is a folder that does not exist, a path under a plain file,
+// or a path that is itself a folder. A file that is no journal is left as it was, also when the
+// journal ends while it refuses it.
+#include "WriterNotices.h"
 #include "WriterRig.h"
 
 #include "JournalSchema.h"
@@ -12,9 +14,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,13 +42,6 @@ void RunSql(const std::string& File, const std::string& Sql) {
         throw std::runtime_error(File + ": " + Message);
 }
 
-// A journal with one ended session in it, made by the writer itself.
-std::string MadeJournal(const JournalFolder& Folder) {
-    const std::string Path = Folder.File("journal.db");
-    TJournal(Path, TestSession, NoFailureExpected()).Flush();
-    return Path;
-}
-
 // Every file and folder under Folder with its bytes.
 std::map<std::string, std::string> FilesUnder(const fs::path& Folder) {
     std::map<std::string, std::string> Files;
@@ -54,19 +51,6 @@ std::map<std::string, std::string> FilesUnder(const fs::path& Folder) {
             Found.is_directory() ? "(folder)" : std::string(std::istreambuf_iterator<char>(In), {});
     }
     return Files;
-}
-
-// Another connection's exclusive transaction, held until the object goes.
-std::shared_ptr<void> HoldExclusive(const std::string& Path) {
-    sqlite3* Db = nullptr;
-    sqlite3_open(Path.c_str(), &Db);
-    if (sqlite3_exec(Db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string Message = sqlite3_errmsg(Db);
-        sqlite3_close(Db);
-        throw std::runtime_error(Path + ": " + Message);
-    }
-    return std::shared_ptr<void>(Db,
-                                 [](void* Held) { sqlite3_close(static_cast<sqlite3*>(Held)); });
 }
 
 // The process's file-size limit set a little above the journal's files, with SIGXFSZ ignored
@@ -92,10 +76,12 @@ struct FailureCase {
     const char* Name;
     // Lays out the folder; the journal's path in it.
     std::function<std::string(const JournalFolder&)> Ground;
-    // What holds while the journal runs.
+    // What holds while the journal fails; let go to end the failure.
     std::function<std::shared_ptr<void>(const std::string& Path)> Hold;
+    // Ends what Ground laid out, so that the path can be written.
+    std::function<void(const JournalFolder&)> Clear;
     const char* Reason; // a part of the reason reported
-    bool LeftAsItWas;   // nothing in the folder changes
+    bool LeftAsItWas;   // nothing in the folder changes while it fails
 };
 
 std::ostream& operator<<(std::ostream& Out, const FailureCase& C) {
@@ -103,35 +89,43 @@ std::ostream& operator<<(std::ostream& Out, const FailureCase& C) {
 }
 
 const auto NothingHeld = [](const std::string&) { return std::shared_ptr<void>(); };
+const auto NothingLaidOut = [](const JournalFolder&) {};
+const auto RemoveJournal = [](const JournalFolder& F) { fs::remove_all(F.File("journal.db")); };
 
 const FailureCase FailureCases[] = {
     {"AFolderThatDoesNotExist", [](const JournalFolder& F) { return F.File("missing/journal.db"); },
-     NothingHeld, "unable to open database file", true},
+     NothingHeld, [](const JournalFolder& F) { fs::create_directory(F.File("missing")); },
+     "unable to open database file", true},
     {"APathUnderAPlainFile",
      [](const JournalFolder& F) {
          WriteText(F.File("plain"), "text");
          return F.File("plain/journal.db");
      },
-     NothingHeld, "unable to open database file", true},
+     NothingHeld,
+     [](const JournalFolder& F) {
+         fs::remove(F.File("plain"));
+         fs::create_directory(F.File("plain"));
+     },
+     "unable to open database file", true},
     {"APathThatIsAFolder",
      [](const JournalFolder& F) {
          fs::create_directory(F.File("journal.db"));
          return F.File("journal.db");
      },
-     NothingHeld, "unable to open database file", true},
+     NothingHeld, RemoveJournal, "unable to open database file", true},
     {"AFileOfText",
      [](const JournalFolder& F) {
          WriteText(F.File("journal.db"), "10\r\n20\r\n50\r\n100\r\n");
          return F.File("journal.db");
      },
-     NothingHeld, "file is not a database", true},
+     NothingHeld, RemoveJournal, "file is not a database", true},
     {"ADatabaseOfAnotherProgram",
      [](const JournalFolder& F) {
          RunSql(F.File("journal.db"), "CREATE TABLE bills(value INTEGER); INSERT INTO bills "
                                       "VALUES(10)");
          return F.File("journal.db");
      },
-     NothingHeld, "file is not a journal", true},
+     NothingHeld, RemoveJournal, "file is not a journal", true},
     {"AJournalOfANewerSchema",
      [](const JournalFolder& F) {
          RunSql(F.File("journal.db"),
@@ -140,35 +134,19 @@ const FailureCase FailureCases[] = {
                     "; PRAGMA user_version=" + std::to_string(JournalSchemaVersion + 1));
          return F.File("journal.db");
      },
-     NothingHeld, "file is not a journal", true},
-    {"AFileSizeLimit", MadeJournal, LimitFileSize, "disk", false},
-    {"ALockHeldLongerThanTheBusyTimeout", MadeJournal, HoldExclusive, "database is locked", false},
+     NothingHeld, RemoveJournal, "file is not a journal", true},
+    {"AFileSizeLimit", MadeJournal, LimitFileSize, NothingLaidOut, "disk", false},
+    {"ALockHeldByAnotherConnection", MadeJournal, HoldExclusive, NothingLaidOut,
+     "database is locked", false},
 };
 
-// The failures a journal reports, from the writer's thread.
-class Reports {
-public:
-    TJournal::TNotify Callback() {
-        return [this](const TJournalNotice& Notice) {
-            std::lock_guard<std::mutex> Lock(FLock);
-            FTaken.push_back({Notice.Path, Notice.Reason});
-        };
-    }
-    std::vector<Row> Taken() {
-        std::lock_guard<std::mutex> Lock(FLock);
-        return FTaken;
-    }
+constexpr int EachAdd = 65;
 
-private:
-    std::mutex FLock;
-    std::vector<Row> FTaken;
-};
-
-// Enough bytes to go well past the file-size limit.
+// Enough bytes to go well past the file-size limit, and a credit.
 void AddEntries(TJournal& Journal) {
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < EachAdd - 1; ++i)
         Journal.Add(BatchEntry(i, std::vector<std::uint8_t>(4096, 0x80)));
-    Journal.Add(CreditBatch(64, {0x10}, CreditEvent(0, 2, 1, 10, 10)));
+    Journal.Add(CreditBatch(EachAdd - 1, {0x10}, CreditEvent(0, 2, 1, 10, 10)));
 }
 
 class JournalFailureTest : public ::testing::TestWithParam<FailureCase> {
@@ -176,30 +154,78 @@ protected:
     JournalFolder Folder;
 };
 
-TEST_P(JournalFailureTest, IsReportedOnceAndLaterEntriesAreDropped) {
+TEST_P(JournalFailureTest, IsReportedOnceAndTheEntriesAreWrittenOnceTheCauseIsGone) {
     const FailureCase& Case = GetParam();
     const std::string Path = Case.Ground(Folder);
     const auto Before = FilesUnder(Folder.Path());
-    Reports Failures;
+    Notices Told;
     {
-        const std::shared_ptr<void> Held = Case.Hold(Path);
-        TJournal Journal(Path, TestSession, Failures.Callback());
+        std::shared_ptr<void> Held = Case.Hold(Path);
+        TJournal Journal(Path, TestSession, Told.Callback());
         AddEntries(Journal);
-        Journal.Flush(); // returns once the journal has failed
-        ASSERT_EQ(Failures.Taken().size(), 1u);
-        EXPECT_EQ(Failures.Taken()[0][0], Path);
-        EXPECT_NE(Failures.Taken()[0][1].find(Case.Reason), std::string::npos)
-            << Failures.Taken()[0][1];
+        const std::optional<TJournalNotice> Failing =
+            Told.WaitFor(Notices::TKind::Failing, NoticeBound);
+        ASSERT_TRUE(Failing);
+        EXPECT_EQ(Failing->Path, Path);
+        EXPECT_NE(Failing->Reason.find(Case.Reason), std::string::npos) << Failing->Reason;
+        Journal.Flush(); // returns while the journal fails
+        if (Case.LeftAsItWas) {
+            EXPECT_EQ(FilesUnder(Folder.Path()), Before);
+        }
         AddEntries(Journal);
+
+        Held.reset();
+        Case.Clear(Folder);
+        const std::optional<TJournalNotice> Recovered =
+            Told.WaitFor(Notices::TKind::Recovered, NoticeBound);
+        ASSERT_TRUE(Recovered);
+        EXPECT_EQ(Recovered->Path, Path);
+        EXPECT_EQ(Recovered->Kept, 2u * EachAdd);
         Journal.Flush();
+        EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM entry"), 2 * EachAdd);
     }
-    EXPECT_EQ(Failures.Taken().size(), 1u);
-    if (Case.LeftAsItWas) {
-        EXPECT_EQ(FilesUnder(Folder.Path()), Before);
-    }
+    EXPECT_EQ(Told.Kinds(),
+              (std::vector<Notices::TKind>{Notices::TKind::Failing, Notices::TKind::Recovered}));
+    EXPECT_EQ(CreditsIn(Path, "SELECT events FROM entry WHERE bytes = x'10' ORDER BY seq"),
+              (std::vector<Row>(2, Row{"0", "2", "1", "10", "10"})));
+    EXPECT_EQ(ReadNumber(Path, "SELECT count(*) FROM session WHERE ended_us IS NULL"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JournalFailureTest, ::testing::ValuesIn(FailureCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+std::vector<FailureCase> CasesLeftAsTheyWere() {
+    std::vector<FailureCase> Left;
+    std::copy_if(std::begin(FailureCases), std::end(FailureCases), std::back_inserter(Left),
+                 [](const FailureCase& C) { return C.LeftAsItWas; });
+    return Left;
+}
+
+class JournalEndWhileFailingTest : public JournalFailureTest {};
+
+// The end gives up within its bound (the file refused at once, the others after trying again),
+// telling what was not written.
+TEST_P(JournalEndWhileFailingTest, LeavesTheFolderAsItWasAndTellsWhatWasNotWritten) {
+    const FailureCase& Case = GetParam();
+    const std::string Path = Case.Ground(Folder);
+    const auto Before = FilesUnder(Folder.Path());
+    Notices Told;
+    {
+        TJournal Journal(Path, TestSession, Told.Callback());
+        AddEntries(Journal);
+        ASSERT_TRUE(Told.WaitFor(Notices::TKind::Failing, NoticeBound));
+    }
+    EXPECT_EQ(FilesUnder(Folder.Path()), Before);
+    EXPECT_EQ(Told.Kinds(),
+              (std::vector<Notices::TKind>{Notices::TKind::Failing, Notices::TKind::Abandoned}));
+    const TJournalNotice Abandoned = Told.Taken().back();
+    EXPECT_EQ(Abandoned.Dropped, static_cast<std::uint64_t>(EachAdd));
+    EXPECT_EQ(Abandoned.Credits, 1u);
+    EXPECT_NE(Abandoned.Reason.find(Case.Reason), std::string::npos) << Abandoned.Reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JournalEndWhileFailingTest,
+                         ::testing::ValuesIn(CasesLeftAsTheyWere()),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -87,3 +87,21 @@ TJournal::TNotify NoFailureExpected() {
         ADD_FAILURE() << "the journal " << Notice.Path << " failed: " << Notice.Reason;
     };
 }
+
+std::string MadeJournal(const JournalFolder& Folder) {
+    const std::string Path = Folder.File("journal.db");
+    TJournal(Path, TestSession, NoFailureExpected()).Flush();
+    return Path;
+}
+
+std::shared_ptr<void> HoldExclusive(const std::string& Path) {
+    sqlite3* Db = nullptr;
+    sqlite3_open(Path.c_str(), &Db);
+    if (sqlite3_exec(Db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string Message = sqlite3_errmsg(Db);
+        sqlite3_close(Db);
+        throw std::runtime_error(Path + ": " + Message);
+    }
+    return std::shared_ptr<void>(Db,
+                                 [](void* Held) { sqlite3_close(static_cast<sqlite3*>(Held)); });
+}

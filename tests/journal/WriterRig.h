@@ -1,5 +1,6 @@
-// What the writer's tests share: a folder of the test's own for journal files, the journal's rows
-// read back through a connection of the test's own, and a failure callback that fails the test.
+// What the writer's tests share: a folder of the test's own for journal files, a journal made and
+// its write lock held from a connection of the test's own, the journal's rows read back, and a
+// failure callback that fails the test.
 #pragma once
 
 #include "Journal.h"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ std::vector<std::vector<std::uint8_t>> ReadBlobs(const std::string& File, const 
 // The credits among the events packed in the blobs Sql selects, in their order, each as its
 // position, bill type, count, value and total; a blob that does not unpack fails the test.
 std::vector<Row> CreditsIn(const std::string& File, const std::string& Sql);
+
+// A journal with one ended session in it, made by the writer itself: the file journal.db in Folder.
+std::string MadeJournal(const JournalFolder& Folder);
+// Another connection's exclusive transaction on the journal at Path (in WAL mode: its write
+// lock), held until the object goes.
+std::shared_ptr<void> HoldExclusive(const std::string& Path);
 
 // For the journals that must not fail: a report fails the test.
 TJournal::TNotify NoFailureExpected();

@@ -1,9 +1,23 @@
 // Many entries and many writers: two consoles on one file take turns, each in a session of its
-// own with the credits its batches hold, and a flood added faster than it is written reaches the
-// file whole and in order.
+// own with the credits its batches hold; a flood added faster than it is written reaches the
+// file whole and in order; and sixteen consoles in processes of their own, a batch a millisecond
+// and a credit a second each, get every credit on disk within 100 ms of its Add and every session
+// ended.
+#include "ChildProcess.h"
+#include "WriterCreditWatch.h"
 #include "WriterRig.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -71,6 +85,112 @@ TEST_F(JournalSharingTest, AFloodReachesTheFileWholeAndInOrder) {
                                "hex(bytes) <> printf('80%02X', time_us % 256) OR "
                                "hex(events) <> printf('410100%02X', time_us % 256)"),
               0);
+}
+
+// The consoles' count and how long they run: 16 for 10 s unless BA_JOURNAL_SHARING_WRITERS and
+// BA_JOURNAL_SHARING_SECONDS say otherwise (tests/journal/sharing-run.sh runs a minute).
+int FromEnvironment(const char* Name, int Otherwise) {
+    const char* Value = std::getenv(Name);
+    return Value ? std::atoi(Value) : Otherwise;
+}
+
+// A folder of the test's own in memory (/dev/shm), where a sync costs nothing: what the case
+// measures is how the consoles take their turns at the file, not the machine's disk, whose syncs
+// other programs share and which stalls one for 100 ms at times while they write. With
+// BA_JOURNAL_SHARING_ON_DISK=1 it is under the temporary folder instead.
+class SharingFolder {
+public:
+    SharingFolder() {
+        const bool InMemory =
+            !std::getenv("BA_JOURNAL_SHARING_ON_DISK") && std::filesystem::is_directory("/dev/shm");
+        std::string Pattern = ((InMemory ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path()) /
+                               "ba-journal-sharing-XXXXXX")
+                                  .string();
+        if (!mkdtemp(Pattern.data()))
+            throw std::runtime_error("no folder " + Pattern);
+        FPath = Pattern;
+    }
+    ~SharingFolder() {
+        std::error_code Ignored;
+        std::filesystem::remove_all(FPath, Ignored);
+    }
+    SharingFolder(const SharingFolder&) = delete;
+    SharingFolder& operator=(const SharingFolder&) = delete;
+
+    std::string File(const std::string& Name) const { return (FPath / Name).string(); }
+
+private:
+    std::filesystem::path FPath;
+};
+
+// Consoles that run side by side on one journal.
+class Consoles {
+public:
+    Consoles(const std::string& Path, int Count, int Seconds) {
+        for (int i = 0; i < Count; ++i)
+            FRunning.push_back(std::make_unique<ChildProcess>(
+                BA_WRITER_SHARE_CHILD,
+                std::vector<std::string>{Path, Port(i), std::to_string(Seconds)},
+                ChildProcess::Options{}));
+    }
+    static std::string Port(int Index) { return "/dev/ttyS" + std::to_string(Index); }
+
+    // Whether every console has ended; the ones that have are reaped.
+    bool Ended() {
+        bool All = true;
+        for (const auto& Console : FRunning)
+            All = Console->Wait(0ms).has_value() && All;
+        return All;
+    }
+    // The credits each said it added, by port.
+    std::map<std::string, std::string> Credits() {
+        std::map<std::string, std::string> Added;
+        for (std::size_t i = 0; i < FRunning.size(); ++i) {
+            EXPECT_EQ(FRunning[i]->Wait(0ms), 0) << Port(static_cast<int>(i));
+            const std::string& Said = FRunning[i]->Output();
+            const std::string Prefix = "credits ";
+            Added[Port(static_cast<int>(i))] =
+                Said.rfind(Prefix, 0) == 0
+                    ? Said.substr(Prefix.size(), Said.find('\n') - Prefix.size())
+                    : Said;
+        }
+        return Added;
+    }
+
+private:
+    std::vector<std::unique_ptr<ChildProcess>> FRunning;
+};
+
+TEST_F(JournalSharingTest, SixteenConsolesOnOneFileGetEveryCreditOnDiskWithin100ms) {
+    const int Writers = FromEnvironment("BA_JOURNAL_SHARING_WRITERS", 16);
+    const int Seconds = FromEnvironment("BA_JOURNAL_SHARING_SECONDS", 10);
+    const SharingFolder Place;
+    const std::string Shared = Place.File("journal.db");
+    CreditWatch Watch(Shared);
+    Consoles Running(Shared, Writers, Seconds);
+    // The bound the case measures is 100 ms, and a commit of another process gives no signal to
+    // wait on: the watch looks every millisecond until every console has ended.
+    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds) + 60s;
+    while (!Running.Ended() && std::chrono::steady_clock::now() < GiveUp) {
+        Watch.Look();
+        std::this_thread::sleep_for(1ms);
+    }
+    Watch.Look();
+
+    const std::map<std::string, std::string> Added = Running.Credits();
+    std::map<std::string, std::string> Recorded;
+    for (const Row& R : ReadRows(Shared, "SELECT s.port, count(*) FROM entry e JOIN session s ON "
+                                         "s.id = e.session WHERE e.bytes = x'10' GROUP BY s.port"))
+        Recorded[R[0]] = R[1];
+    EXPECT_EQ(Recorded, Added);
+    EXPECT_EQ(ReadNumber(Shared, "SELECT count(*) FROM session WHERE ended_us IS NULL"), 0);
+    EXPECT_EQ(ReadNumber(Shared, "SELECT count(DISTINCT port) FROM session"), Writers);
+    EXPECT_EQ(Watch.Late(), 0) << "worst " << Watch.Worst().count() << " us";
+    std::cout << Writers << " consoles for " << Seconds << " s: " << Watch.Seen()
+              << " credits seen committed, " << Watch.Late() << " later than "
+              << CreditWatch::LateBound.count() << " ms, the latest after "
+              << Watch.Worst().count() / 1000.0 << " ms\n";
 }
 
 } // namespace

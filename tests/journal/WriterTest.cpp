@@ -1,11 +1,13 @@
 // What a session leaves in the file: one row of `entry` per entry with the columns of its kind,
 // a batch's row holding what its handling did exactly as it was packed, and the session's own
-// row, which gets its end only when the journal is destroyed.
+// row, which gets its end only when the journal is destroyed; at the end the database file alone
+// holds it all, its log copied in.
 #include "WriterRig.h"
 
 #include "JournalSchema.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -133,6 +135,27 @@ TEST_F(JournalWriterTest, TheSessionRowHoldsItsStartAndGetsItsEndWhenTheJournalG
     const std::int64_t Ended = ReadNumber(Path, "SELECT ended_us FROM session");
     EXPECT_GE(Ended, After);
     EXPECT_LE(Ended, JournalNowUs());
+}
+
+TEST_F(JournalWriterTest, AtItsEndTheDatabaseFileAloneHoldsTheSessionWhileAnotherConsoleKeepsIt) {
+    auto Journal = std::make_unique<TJournal>(Path, TestSession, NoFailureExpected());
+    Journal->Flush();
+    // Another connection that has read the file keeps its log open, as another console would: the
+    // journal's own close is then no checkpoint.
+    sqlite3* Other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Path.c_str(), &Other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> Kept(Other, &sqlite3_close_v2);
+    ASSERT_EQ(sqlite3_exec(Other, "SELECT count(*) FROM session", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const Written& W : Session)
+        Journal->Add(W.Given);
+    Journal.reset();
+
+    const std::string Copy = Folder.File("copy.db");
+    std::filesystem::copy_file(Path, Copy);
+    EXPECT_EQ(ReadNumber(Copy, "SELECT count(*) FROM entry"),
+              static_cast<std::int64_t>(Session.size()));
+    EXPECT_EQ(ReadNumber(Copy, "SELECT count(*) FROM session WHERE ended_us IS NOT NULL"), 1);
 }
 
 TEST_F(JournalWriterTest, ANewFileIsAJournalInWalMode) {
