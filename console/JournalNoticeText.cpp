@@ -46,6 +46,17 @@ TJournalNoticeText Reopened(const TJournalNotice& N) {
             .ErrorLine = N.Path + ": begun anew: " + N.Reason};
 }
 
+// At the console's end, so stderr is where it is read.
+TJournalNoticeText Abandoned(const TJournalNotice& N) {
+    const String lost = Entries(N.Dropped) + " not written, " + Credits(N.Credits) +
+                        " among them, nor the session's end";
+    return {.Message = "The journal " + N.Path +
+                       " could not be written before the console ended: " + N.Reason + "; " + lost +
+                       ".",
+            .Further = "The credits not written are in no record but this message.",
+            .ErrorLine = N.Path + ": ended unwritten: " + N.Reason + "; " + lost};
+}
+
 } // namespace
 
 TJournalNoticeText TextOf(const TJournalNotice& Notice) {
@@ -57,6 +68,8 @@ TJournalNoticeText TextOf(const TJournalNotice& Notice) {
         return Dropped(Notice);
     case TKind::Reopened:
         return Reopened(Notice);
+    case TKind::Abandoned:
+        return Abandoned(Notice);
     case TKind::Failing:
         break;
     }

@@ -66,6 +66,3 @@ void PrepareJournalSchema(sqlite3* Db, int BusyTimeoutMs);
 // The tables of version 1, made where they are missing: the start every later version is
 // stepped up from.
 extern const char* const JournalSchemaSql;
-// The version that the writer's own making of a file (TJournalWriterFile::MakeJournal) still
-// writes; it goes when the writer calls PrepareJournalSchema instead.
-constexpr std::int32_t JournalSchemaVersion = 1;

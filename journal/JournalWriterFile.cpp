@@ -99,11 +99,13 @@ TJournalWriterFile::TJournalWriterFile(const std::string& Path)
         FInsertEntry = std::make_unique<TStatement>(
             *this, "INSERT INTO entry(session, time_us, kind, code, cause, went_out, bytes, "
                    "text, events) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        FCreditRows = std::make_unique<TCreditRows>(FDb);
         FInsertGap = std::make_unique<TStatement>(
             *this, "INSERT INTO entry(session, time_us, kind, code, cause, text) "
                    "VALUES(?1, ?2, 'gap', ?3, ?4, ?5)");
     } catch (...) {
         FInsertEntry.reset();
+        FCreditRows.reset();
         sqlite3_close_v2(FDb);
         throw;
     }
@@ -112,6 +114,7 @@ TJournalWriterFile::TJournalWriterFile(const std::string& Path)
 TJournalWriterFile::~TJournalWriterFile() {
     FInsertEntry.reset();
     FInsertGap.reset();
+    FCreditRows.reset();
     sqlite3_close_v2(FDb);
 }
 
@@ -134,52 +137,13 @@ std::int64_t TJournalWriterFile::QueryInteger(const char* Sql) const {
     return Value;
 }
 
-// Switching a new file to WAL mode fails at once, without the busy handler, while another
-// console opens the same new file; it is tried again for as long as the busy bound.
-void TJournalWriterFile::KeepInWalMode() const {
-    int Result = SQLITE_BUSY;
-    for (int Waited = 0; Result == SQLITE_BUSY && Waited <= BusyBound.count(); Waited += 10) {
-        Result = sqlite3_exec(FDb, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        if (Result == SQLITE_BUSY)
-            sqlite3_sleep(10);
-    }
-    Check(Result);
-}
-
-// Reads before it writes, so that a database of another program is left as it was. The reads
-// share one transaction: another console that makes the journal meanwhile is seen whole or not.
-void TJournalWriterFile::MakeJournal() const {
-    Execute("BEGIN");
-    const std::int64_t Application = QueryInteger("PRAGMA application_id");
-    const std::int64_t Version = QueryInteger("PRAGMA user_version");
-    const bool Fresh =
-        Application == 0 && Version == 0 && QueryInteger("SELECT count(*) FROM sqlite_schema") == 0;
-    Execute("COMMIT");
-    if (!Fresh && (Application != JournalApplicationId || Version > JournalSchemaVersion))
-        throw TJournalFailure(TJournalFailure::TKind::Refused, "file is not a journal");
-    KeepInWalMode();
-    if (QueryInteger("SELECT journal_mode = 'wal' FROM pragma_journal_mode") == 0)
-        throw TJournalFailure(TJournalFailure::TKind::Other,
-                              "the journal cannot be kept in WAL mode");
-    Execute("PRAGMA synchronous=FULL");
-    if (Version == JournalSchemaVersion)
-        return;
-    // Two consoles that start on a new file at once both get here; the tables are made if
-    // missing, so the second one changes nothing.
-    Execute("BEGIN IMMEDIATE");
-    Execute(JournalSchemaSql);
-    Execute(("PRAGMA application_id=" + std::to_string(JournalApplicationId) +
-             ";PRAGMA user_version=" + std::to_string(JournalSchemaVersion) + ";COMMIT")
-                .c_str());
-}
-
 // The one place the schema is prepared: a new file made a journal, an older one brought up to
 // date, any other file refused and left as it is.
 void TJournalWriterFile::PrepareSchema() const {
     try {
-        MakeJournal();
-    } catch (const TJournalFailure&) {
-        throw;
+        PrepareJournalSchema(FDb, static_cast<int>(BusyBound.count()));
+    } catch (const EJournalRefused& Refusal) {
+        throw TJournalFailure(TJournalFailure::TKind::Refused, Refusal.what());
     } catch (const std::exception& Failure) {
         throw TJournalFailure(KindOf(sqlite3_errcode(FDb)), Failure.what());
     }
@@ -296,9 +260,20 @@ void TJournalWriterFile::Write(const TJournalEntry& Entry) {
     FInsertEntry->Bind(3, KindName(Entry.Kind));
     BindColumns(Entry);
     FInsertEntry->Run();
-    if (Entry.HoldsCredit) {
-        // Credit rows: the batch's credits, one row each in `credit` through TCreditRows, in this
-        // same transaction (the entry's seq is sqlite3_last_insert_rowid(FDb)).
+    if (!Entry.HoldsCredit)
+        return;
+    // The batch's credits, a row each in the table of credits, in the same transaction. Events
+    // that cannot be unpacked were packed by this program, so they always can; none is guessed.
+    if (const auto Events = UnpackBatchEvents(Entry.Events))
+        WriteCreditRows(Entry, *Events);
+}
+
+void TJournalWriterFile::WriteCreditRows(const TJournalEntry& Batch,
+                                         const std::vector<TBatchEvent>& Events) {
+    try {
+        FCreditRows->Insert(FSession, sqlite3_last_insert_rowid(FDb), Batch.TimeUs, Events);
+    } catch (const std::exception& Failure) {
+        throw TJournalFailure(KindOf(sqlite3_errcode(FDb)), Failure.what());
     }
 }
 

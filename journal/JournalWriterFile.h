@@ -9,7 +9,9 @@
 #pragma once
 
 #include "Journal.h"
+#include "JournalCreditRows.h"
 #include "JournalEntry.h"
+#include "JournalEvents.h"
 
 #include <chrono>
 #include <cstdint>
@@ -81,14 +83,14 @@ private:
     void Execute(const char* Sql) const;
     std::int64_t QueryInteger(const char* Sql) const;
     void PrepareSchema() const;
-    void KeepInWalMode() const;
-    void MakeJournal() const;
     void BindColumns(const TJournalEntry& Entry);
+    void WriteCreditRows(const TJournalEntry& Batch, const std::vector<TBatchEvent>& Events);
 
     const std::string FPath;
     sqlite3* FDb = nullptr;
     std::unique_ptr<TBusyWait> FBusyWait;
     std::unique_ptr<TStatement> FInsertEntry;
     std::unique_ptr<TStatement> FInsertGap;
+    std::unique_ptr<TCreditRows> FCreditRows;
     std::int64_t FSession = 0;
 };

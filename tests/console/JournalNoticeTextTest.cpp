@@ -59,6 +59,17 @@ const NoticeRow Rows[] = {
       "The entries from now on are written to the new file at that path; a gap entry in it "
       "records the break.",
       "/j/a.db: begun anew: the journal file was deleted while open"}},
+    {"Abandoned",
+     {.Kind = TKind::Abandoned,
+      .Path = "/j/a.db",
+      .Reason = "database is locked",
+      .Dropped = 4,
+      .Credits = 1},
+     {"The journal /j/a.db could not be written before the console ended: database is locked; 4 "
+      "entries not written, 1 credit among them, nor the session's end.",
+      "The credits not written are in no record but this message.",
+      "/j/a.db: ended unwritten: database is locked; 4 entries not written, 1 credit among them, "
+      "nor the session's end"}},
 };
 
 class JournalNoticeTextTest : public testing::TestWithParam<NoticeRow> {};

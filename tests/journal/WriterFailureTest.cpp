@@ -131,10 +131,10 @@ const FailureCase FailureCases[] = {
          RunSql(F.File("journal.db"),
                 std::string(JournalSchemaSql) +
                     "PRAGMA application_id=" + std::to_string(JournalApplicationId) +
-                    "; PRAGMA user_version=" + std::to_string(JournalSchemaVersion + 1));
+                    "; PRAGMA user_version=" + std::to_string(JournalNewestVersion + 1));
          return F.File("journal.db");
      },
-     NothingHeld, RemoveJournal, "file is not a journal", true},
+     NothingHeld, RemoveJournal, "a journal of a newer version (3) than this program writes", true},
     {"AFileSizeLimit", MadeJournal, LimitFileSize, NothingLaidOut, "disk", false},
     {"ALockHeldByAnotherConnection", MadeJournal, HoldExclusive, NothingLaidOut,
      "database is locked", false},

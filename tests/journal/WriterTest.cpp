@@ -161,7 +161,7 @@ TEST_F(JournalWriterTest, AtItsEndTheDatabaseFileAloneHoldsTheSessionWhileAnothe
 TEST_F(JournalWriterTest, ANewFileIsAJournalInWalMode) {
     TJournal(Path, TestSession, NoFailureExpected()).Flush();
     EXPECT_EQ(ReadNumber(Path, "PRAGMA application_id"), JournalApplicationId);
-    EXPECT_EQ(ReadNumber(Path, "PRAGMA user_version"), JournalSchemaVersion);
+    EXPECT_EQ(ReadNumber(Path, "PRAGMA user_version"), JournalNewestVersion);
     EXPECT_EQ(ReadRows(Path, "PRAGMA journal_mode"), (std::vector<Row>{{"wal"}}));
 }
 
