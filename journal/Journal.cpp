@@ -143,6 +143,9 @@ bool TJournal::TWriter::Attempt(bool Ending) {
     } catch (const TJournalFailure& Failure) {
         Failed(Failure);
         return false;
+    } catch (const std::exception& Failure) { // not SQLite's (no memory, say): a delay as well
+        Failed(TJournalFailure(TJournalFailure::TKind::Other, Failure.what()));
+        return false;
     }
     if (FFailing)
         Recovered(Kept);

@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const char* KindName(TJournalNotice::TKind Kind) {
-    static constexpr const char* Names[] = {"failing", "recovered", "dropped", "reopened"};
+    static constexpr const char* Names[] = {"failing", "recovered", "dropped", "reopened",
+                                            "abandoned"};
     return Names[static_cast<int>(Kind)];
 }
 
