@@ -127,16 +127,6 @@ void TJournalWriterFile::Execute(const char* Sql) const {
     Check(sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr));
 }
 
-std::int64_t TJournalWriterFile::QueryInteger(const char* Sql) const {
-    sqlite3_stmt* Statement = nullptr;
-    Check(sqlite3_prepare_v2(FDb, Sql, -1, &Statement, nullptr));
-    const int Result = sqlite3_step(Statement);
-    const std::int64_t Value = Result == SQLITE_ROW ? sqlite3_column_int64(Statement, 0) : 0;
-    sqlite3_finalize(Statement);
-    Check(Result);
-    return Value;
-}
-
 // The one place the schema is prepared: a new file made a journal, an older one brought up to
 // date, any other file refused and left as it is.
 void TJournalWriterFile::PrepareSchema() const {

@@ -81,7 +81,6 @@ private:
 
     void Check(int Result) const;
     void Execute(const char* Sql) const;
-    std::int64_t QueryInteger(const char* Sql) const;
     void PrepareSchema() const;
     void BindColumns(const TJournalEntry& Entry);
     void WriteCreditRows(const TJournalEntry& Batch, const std::vector<TBatchEvent>& Events);
