@@ -5,17 +5,17 @@
 // as the pseudo-terminal takes them; the time is read once every answer has come and the window
 // has caught up with its log, so it holds the reading, the handling, the log and its painting.
 // Beside it, by turns, bench_reference_echo reads the same streams and gives the same answers
-// without a window or a log: what the reading and the writes cost on their own; and a second
-// console that keeps a journal: what the journal adds, and how many bytes of file it takes a code.
+// without a window or a log: what the reading and the writes cost on their own. What a journal
+// adds is bench_journal_cost's.
 #include "ChildProcess.h"
 #include "CodeStream.h"
 #include "Figures.h"
 #include "LineRate.h"
 #include "OffscreenConsole.h"
 #include "ProcessStat.h"
+#include "ServiceStreams.h"
 #include "WireStream.h"
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -29,33 +29,11 @@ constexpr std::size_t Codes = 2000000;
 // Each figure is the median of this many rounds: the kernel's share of the cost, waking the other
 // end of the pseudo-terminal for every answer, varies from round to round.
 constexpr int RoundCount = 3;
-constexpr std::uint8_t Accept = 0x02;
-constexpr std::uint8_t PowerUp = 0x80;
 // The cost before the log was reworked, measured with this benchmark; the mix's target is half
 // of it, the flood's 0.04 us.
 constexpr double FloodMicrosecondsBefore = 0.47;
 constexpr double MixMicrosecondsBefore = 1.91;
 constexpr double FloodTargetMicroseconds = 0.04;
-
-Bytes Flood() {
-    Bytes codes(Codes, 0x2F);
-    codes.back() = PowerUp; // its answer tells that every code before it has been handled
-    return codes;
-}
-
-// A cycle of what an acceptor sends in service: the escrow of a bill of type 1 (switched on: left
-// to the operator), its credit, a status report, a power-up (answered), the escrow of a bill of
-// type 6 (switched off: rejected), an escrow ending, a returned bill and the other power-up report
-// (answered). Ten bytes; its answers are 0x02, 0x0F, 0x02.
-const Bytes MixCycle = {0x81, 0x40, 0x10, 0x2F, 0x80, 0x81, 0x45, 0x21, 0x11, 0x8F};
-const Bytes MixCycleAnswers = {0x02, 0x0F, 0x02};
-
-Bytes Repeated(const Bytes& Cycle, std::size_t Times) {
-    Bytes codes;
-    for (std::size_t i = 0; i < Times; ++i)
-        codes.insert(codes.end(), Cycle.begin(), Cycle.end());
-    return codes;
-}
 
 // Processor time per byte written, in microseconds, the answers that came and how many came a
 // second (from the first byte written to the last answer).
@@ -103,40 +81,7 @@ struct Stream {
     double Target; // processor per byte, in microseconds
     Rounds Console;
     Rounds Echo;
-    Rounds Journaled;
 };
-
-// A journal may add at most this share to the processor time per code.
-constexpr double JournalShare = 1.25;
-
-Row JournalRow(const Stream& Fed) {
-    const double off = Median(Fed.Console.Microseconds);
-    const double on = Median(Fed.Journaled.Microseconds);
-    return {.Measure = "CPU per code at the wire with a journal, " + Fed.What + " (median of " +
-                       std::to_string(RoundCount) + ")",
-            .Figure = Fixed(on, 3) + " us/byte, " +
-                      (Fed.Journaled.AllAnswered ? "all" : "NOT all") + " answered as expected",
-            .Reference = "without a journal " + Fixed(off, 3) + " us",
-            .Ratio = on / off,
-            .Target = "<= " + Fixed(JournalShare, 2) + " x without, all answered",
-            .Met = Fed.Journaled.AllAnswered && on <= JournalShare * off};
-}
-
-std::uintmax_t FileBytes(const std::filesystem::path& Path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(Path, error);
-    return error ? 0 : size;
-}
-
-// The journal's file and its write-ahead log, per byte the journaled console was fed.
-Row JournalSizeRow(const std::filesystem::path& Journal, double BytesFed) {
-    const double size =
-        static_cast<double>(FileBytes(Journal) + FileBytes(Journal.string() + "-wal"));
-    return {.Measure = "Journal size per code received, every stream above",
-            .Figure = Fixed(size / BytesFed, 2) + " bytes/code (" + Count(size) + " bytes)",
-            .Reference = "1 byte a code as received",
-            .Ratio = size / BytesFed};
-}
 
 Row CostRow(const Stream& Fed) {
     const double lineMicroseconds = 1e6 / LineRateCodesPerSecond;
@@ -166,34 +111,28 @@ int main() {
     try {
         PtyFixture device;
         PtyFixture echoDevice;
-        PtyFixture journaledDevice;
         OffscreenConsole console(device.SlavePath());
-        OffscreenConsole journaled(journaledDevice.SlavePath(), {"Journal=journal.db"});
         // The same answers as the console's to both streams: 0x02 to the power-up reports, 0x0F
         // to the switched-off bill's type byte.
         ChildProcess echo(BA_REFERENCE_ECHO, {echoDevice.SlavePath(), "80:02", "8F:02", "45:0F"},
                           ChildProcess::Options{});
         console.WaitUntilLinked();
-        journaled.WaitUntilLinked();
         WaitUntilHolding(echo.Pid(), echoDevice.SlavePath(), "bench_reference_echo");
-        const std::size_t cycles = Codes / MixCycle.size();
         Stream streams[] = {
             {.What = Count(Codes) + " x 0x2F",
-             .Codes = Flood(),
-             .Answers = {Accept},
+             .Codes = StatusFlood(Codes),
+             .Answers = StatusFloodAnswers(),
              .Before = FloodMicrosecondsBefore,
              .Target = FloodTargetMicroseconds,
              .Console = {},
-             .Echo = {},
-             .Journaled = {}},
+             .Echo = {}},
             {.What = "mix of " + Count(static_cast<double>(Codes)) + " bytes",
-             .Codes = Repeated(MixCycle, cycles),
-             .Answers = Repeated(MixCycleAnswers, cycles),
+             .Codes = ServiceMix(Codes),
+             .Answers = ServiceMixAnswers(Codes),
              .Before = MixMicrosecondsBefore,
              .Target = MixMicrosecondsBefore / 2,
              .Console = {},
-             .Echo = {},
-             .Journaled = {}},
+             .Echo = {}},
         };
         // Round by round and stream by stream, so that the console and the echo see the machine
         // as busy as it is.
@@ -201,18 +140,12 @@ int main() {
             for (Stream& fed : streams) {
                 fed.Console.Add(CostOf(device, console.Pid(), fed.Codes), fed.Answers);
                 fed.Echo.Add(CostOf(echoDevice, echo.Pid(), fed.Codes), fed.Answers);
-                fed.Journaled.Add(CostOf(journaledDevice, journaled.Pid(), fed.Codes), fed.Answers);
             }
         bool allAnswered = true;
-        double fedBytes = 0;
         for (const Stream& fed : streams) {
             Print(CostRow(fed));
-            Print(JournalRow(fed));
-            allAnswered = allAnswered && fed.Console.AllAnswered && fed.Echo.AllAnswered &&
-                          fed.Journaled.AllAnswered;
-            fedBytes += static_cast<double>(RoundCount * fed.Codes.size());
+            allAnswered = allAnswered && fed.Console.AllAnswered && fed.Echo.AllAnswered;
         }
-        Print(JournalSizeRow(journaled.Folder() / "journal.db", fedBytes));
         return allAnswered ? 0 : 1;
     } catch (const std::exception& E) {
         std::cerr << "bench_wire_cost: " << E.what() << std::endl;

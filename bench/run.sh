@@ -2,15 +2,16 @@
 # Builds the console and its benchmarks in Release (in build-bench/) and runs them: reply latency
 # (on a quiet line, inside a trickle, and the first and last answer of a full batch), throughput
 # (in-process and at the wire), how long the operator's actions hold the window's thread, processor
-# time per code at the wire, memory as the log reaches its cap and goes far past it, idle cost
-# beside a back-to-back poller, and start-up. Prints one table; each benchmark's own messages go to
-# build-bench/bench-logs/. Takes about five minutes. A figure that misses its target shows NO in
+# time per code at the wire, what a journal adds to the processor time and the memory, memory as
+# the log reaches its cap and goes far past it, idle cost beside a back-to-back poller, and
+# start-up. Prints one table; each benchmark's own messages go to build-bench/bench-logs/. Takes
+# about six minutes. A figure that misses its target shows NO in
 # the table; run.sh fails only when a benchmark cannot measure or finds a code unanswered or
 # unlogged.
 #
 #   bench/run.sh              every benchmark
 #   bench/run.sh latency idle only the ones named (latency, batch, handling, stall, wire, cost,
-#                             memory, idle, startup)
+#                             journal, memory, idle, startup)
 #   BA_BENCH_BUILD=DIR bench/run.sh ...
 #                             builds in DIR instead of build-bench/
 set -euo pipefail
@@ -29,11 +30,12 @@ declare -A programs=(
     [stall]=bench_action_stall
     [wire]=bench_wire_throughput
     [cost]=bench_wire_cost
+    [journal]=bench_journal_cost
     [memory]=bench_memory
     [idle]=bench_idle_cost
     [startup]=bench_startup
 )
-order=(latency batch handling stall wire cost memory idle startup)
+order=(latency batch handling stall wire cost journal memory idle startup)
 (($#)) && order=("$@")
 
 logs="$build/bench-logs"

@@ -1,5 +1,6 @@
 #include "ProcessStat.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +23,16 @@ std::string ProcFile(pid_t Pid, const char* Name) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// A field of /proc/PID/status given in kB, such as "VmRSS", in bytes.
+std::uint64_t StatusBytes(pid_t Pid, const std::string& Field) {
+    std::istringstream status(ProcFile(Pid, "status"));
+    const std::string key = Field + ":";
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stoull(line.substr(key.size())) * 1024;
+    throw std::runtime_error("no " + Field + " for process " + std::to_string(Pid));
+}
+
 } // namespace
 
 double CpuSeconds(pid_t Pid) {
@@ -35,12 +46,21 @@ double CpuSeconds(pid_t Pid) {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+double CpuClockSeconds(pid_t Pid) {
+    clockid_t clock{};
+    timespec time{};
+    if (clock_getcpuclockid(Pid, &clock) != 0 || clock_gettime(clock, &time) != 0)
+        throw std::runtime_error("cannot read the processor clock of process " +
+                                 std::to_string(Pid));
+    return static_cast<double>(time.tv_sec) + 1e-9 * static_cast<double>(time.tv_nsec);
+}
+
 std::uint64_t ResidentBytes(pid_t Pid) {
-    std::istringstream status(ProcFile(Pid, "status"));
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stoull(line.substr(6)) * 1024; // in kB
-    throw std::runtime_error("no VmRSS for process " + std::to_string(Pid));
+    return StatusBytes(Pid, "VmRSS");
+}
+
+std::uint64_t PeakResidentBytes(pid_t Pid) {
+    return StatusBytes(Pid, "VmHWM");
 }
 
 bool HoldsFile(pid_t Pid, const std::string& Path) {

@@ -10,8 +10,13 @@
 // User plus system time of every thread of the process so far, from /proc/PID/stat.
 double CpuSeconds(pid_t Pid);
 
-// The resident set (VmRSS of /proc/PID/status).
+// The same to the nanosecond, from the process's CPU clock (clock_getcpuclockid): the kernel's
+// 10 ms ticks of /proc/PID/stat are too coarse for a tenth of a second of work.
+double CpuClockSeconds(pid_t Pid);
+
+// The resident set (VmRSS of /proc/PID/status) and its peak so far (VmHWM).
 std::uint64_t ResidentBytes(pid_t Pid);
+std::uint64_t PeakResidentBytes(pid_t Pid);
 
 // True when one of the process's descriptors is open on Path (as /proc/PID/fd names it).
 bool HoldsFile(pid_t Pid, const std::string& Path);
