@@ -7,10 +7,26 @@ namespace {
 
 constexpr std::uint8_t NoOpenBillCredit = 'c';
 
-template <typename T> void Append(std::vector<std::uint8_t>& Packed, T Value) {
+// Writes Value at At, little-endian, and returns where the next field goes.
+template <typename T> std::uint8_t* Put(std::uint8_t* At, T Value) {
     auto bits = static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(Value));
     for (std::size_t i = 0; i < sizeof(T); ++i, bits >>= 8)
-        Packed.push_back(static_cast<std::uint8_t>(bits & 0xFF));
+        *At++ = static_cast<std::uint8_t>(bits & 0xFF);
+    return At;
+}
+
+// The bytes an event takes packed: its kind, position and code, then its own fields.
+std::size_t PackedSize(TBatchEvent::TKind Kind) {
+    constexpr std::size_t Head = 1 + 2 + 1;
+    switch (Kind) {
+    case TBatchEvent::TKind::Answer:
+        return Head;
+    case TBatchEvent::TKind::Decision:
+        return Head + 1;
+    case TBatchEvent::TKind::Credit:
+        return Head + 4 + 4 + 8;
+    }
+    return Head;
 }
 
 // Reads the packing from the front; every read fails once it would pass the end.
@@ -62,20 +78,25 @@ std::uint8_t KindByte(const TBatchEvent& Event) {
 
 } // namespace
 
+// The event's room is made at once and its fields written into it: a flood packs millions of
+// events, and a push_back a byte cost more than the handling of the code.
 void AppendBatchEvent(std::vector<std::uint8_t>& Packed, const TBatchEvent& Event) {
-    Append(Packed, KindByte(Event));
-    Append(Packed, static_cast<std::int16_t>(Event.Position));
-    Append(Packed, Event.Code);
+    const std::size_t at = Packed.size();
+    Packed.resize(at + PackedSize(Event.Kind));
+    std::uint8_t* out = Packed.data() + at;
+    out = Put(out, KindByte(Event));
+    out = Put(out, static_cast<std::int16_t>(Event.Position));
+    out = Put(out, Event.Code);
     switch (Event.Kind) {
     case TBatchEvent::TKind::Answer:
         return;
     case TBatchEvent::TKind::Decision:
-        Append(Packed, static_cast<std::uint8_t>(Event.How));
+        Put(out, static_cast<std::uint8_t>(Event.How));
         return;
     case TBatchEvent::TKind::Credit:
-        Append(Packed, Event.Count);
-        Append(Packed, Event.Value);
-        Append(Packed, Event.Total);
+        out = Put(out, Event.Count);
+        out = Put(out, Event.Value);
+        Put(out, Event.Total);
         return;
     }
 }

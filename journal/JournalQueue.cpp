@@ -30,7 +30,9 @@ void TJournalQueue::Add(TJournalEntry Entry) {
         FCreditAt = FCreditAt.value_or(Now);
         ++FPendingCredits;
     }
+    const bool WasDue = FBytes - FTakenBytes >= DueBytes;
     FBytes += SizeOf(Entry);
+    Wake = Wake || (!WasDue && FBytes - FTakenBytes >= DueBytes);
     FPending.push_back(std::move(Entry));
     ++FAdded;
     Wake = DropPastTheBound() || Wake;
@@ -92,7 +94,7 @@ void TJournalQueue::Close() {
 std::optional<TJournalQueue::TClock::time_point> TJournalQueue::DueAt() const {
     if (FPending.empty())
         return std::nullopt;
-    if (FFlushWanted)
+    if (FFlushWanted || FBytes - FTakenBytes >= DueBytes)
         return TClock::time_point::min();
     TClock::time_point Due = *FOldestAt + CommitDelay;
     if (FCreditAt)

@@ -44,6 +44,10 @@ public:
     // batches about a megabyte, so this keeps a failure of minutes and the flood of several
     // seconds, yet no failure can grow the program's memory without end.
     static constexpr std::size_t MemoryBound = 16 * 1024 * 1024;
+    // Pending entries of this many bytes are due at once: a flood goes to disk in transactions of
+    // about this size instead of waiting CommitDelay in memory (the mix of the benchmarks queues
+    // some 10 MiB in that time).
+    static constexpr std::size_t DueBytes = 256 * 1024;
 
     // What woke the writer.
     struct TWake {

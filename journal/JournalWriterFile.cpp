@@ -94,6 +94,9 @@ TJournalWriterFile::TJournalWriterFile(const std::string& Path)
         Check(Opened);
         Check(sqlite3_busy_handler(FDb, &TBusyWait::Again, FBusyWait.get()));
         PrepareSchema();
+        // The writer only appends: the right edges of the b-trees and the schema are all it
+        // reads again, so a small page cache does (SQLite's default is 2 MiB).
+        Execute("PRAGMA cache_size=-256");
         // The schema's preparation may have set a busy timeout of its own in the handler's place.
         Check(sqlite3_busy_handler(FDb, &TBusyWait::Again, FBusyWait.get()));
         FInsertEntry = std::make_unique<TStatement>(
