@@ -3,6 +3,7 @@
 // The 0x10 is written, the test waits until the program has read it off the line, and ends the
 // program at once: the bytes read but not yet handled must be handled before the port closes.
 #include "JournalOnDisk.h"
+#include "JournalSuite.h"
 #include "OtherClient.h"
 #include "RunningConsole.h"
 
@@ -40,21 +41,12 @@ const End Ends[] = {
      }},
 };
 
-class CreditAtTheEndTest : public testing::TestWithParam<End> {
-protected:
-    static void SetUpTestSuite() { Display = std::make_unique<PrivateDisplay>(); }
-    static void TearDownTestSuite() { Display.reset(); }
-
-    static inline std::unique_ptr<PrivateDisplay> Display;
-    ConsoleFolder Shared{"journal"};
-    const std::filesystem::path JournalPath = Shared.Path() / "journal.db";
-};
+class CreditAtTheEndTest : public JournalSuite<testing::TestWithParam<End>> {};
 
 } // namespace
 
 TEST_P(CreditAtTheEndTest, IsCountedAndJournalledBeforeThePortCloses) {
-    auto console = std::make_unique<RunningConsole>(
-        *Display, RunningConsole::Options{.MoreCommIniLines = {"Journal=" + JournalPath.string()}});
+    auto console = std::make_unique<RunningConsole>(*Display, KeepingTheJournal());
     // Bill type 1 (worth 1) is reported and taken at once; its credit comes last.
     console->Device().Write({0x80, 0x81, 0x40});
     ASSERT_EQ(console->Device().ReadExactly(1, 10s), (std::vector<std::uint8_t>{0x02}));

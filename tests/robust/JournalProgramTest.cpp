@@ -3,6 +3,7 @@
 // be written, which is reported once while the console goes on answering.
 #include "ChildProcess.h"
 #include "JournalOnDisk.h"
+#include "JournalSuite.h"
 #include "RunningConsole.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +48,10 @@ Lines WithoutTimes(const Lines& Logged) {
     return lines;
 }
 
-class JournalProgramTest : public testing::Test {
+class JournalProgramTest : public JournalSuite<> {
 protected:
-    static void SetUpTestSuite() { Display = std::make_unique<PrivateDisplay>(); }
-    static void TearDownTestSuite() { Display.reset(); }
-
     std::unique_ptr<RunningConsole> Start(RunningConsole::Options Settings = {}) {
-        Settings.MoreCommIniLines.push_back("Journal=" + JournalPath.string());
-        return std::make_unique<RunningConsole>(*Display, Settings);
+        return std::make_unique<RunningConsole>(*Display, KeepingTheJournal(Settings));
     }
 
     // Sends Sent as the device and waits for the answers the console is to give.
@@ -71,10 +68,6 @@ protected:
                 boxes.push_back(w);
         return boxes;
     }
-
-    static inline std::unique_ptr<PrivateDisplay> Display;
-    ConsoleFolder Shared{"journal"};
-    const std::filesystem::path JournalPath = Shared.Path() / "journal.db";
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 // BA_SHARED_JOURNAL_SECONDS makes the run longer (the suite's run is short, so that it fits two
 // cores), BA_SHARED_JOURNAL_SEED repeats a run's kills.
 #include "JournalOnDisk.h"
+#include "JournalSuite.h"
 #include "RunningConsole.h"
 
 #include <gtest/gtest.h>
@@ -55,15 +56,7 @@ std::map<std::string, SessionRecord> SessionsByPort(const std::filesystem::path&
     return sessions;
 }
 
-class SharedJournalTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { Display = std::make_unique<PrivateDisplay>(); }
-    static void TearDownTestSuite() { Display.reset(); }
-
-    static inline std::unique_ptr<PrivateDisplay> Display;
-    ConsoleFolder Shared{"journal"};
-    const std::filesystem::path JournalPath = Shared.Path() / "journal.db";
-};
+class SharedJournalTest : public JournalSuite<> {};
 
 } // namespace
 
@@ -76,9 +69,7 @@ TEST_F(SharedJournalTest, EveryCreditOfManyConsolesIsKeptThroughKills) {
 
     std::vector<Till> tills(Consoles);
     for (Till& till : tills)
-        till.Console = std::make_unique<RunningConsole>(
-            *Display,
-            RunningConsole::Options{.MoreCommIniLines = {"Journal=" + JournalPath.string()}});
+        till.Console = std::make_unique<RunningConsole>(*Display, KeepingTheJournal());
     // Each tick credits a bill at the next till, so that each gets one a second; the kills fall on
     // ticks drawn at random.
     const int ticks = seconds * Consoles;
