@@ -153,7 +153,9 @@ void ConsoleModel::HandleCode(std::uint8_t Code) {
     } else if (Code == 0x80 || Code == 0x8F) {
         Send(0x02);
         FView.ToggleCaption = "Enable";
-        // a device that powered up holds no bill: the escrow ends
+        // a device that powered up holds no bill: the escrow ends, and a later credit is of no
+        // bill reported
+        FReportedValue = 0;
         FView.EscrowShown = 0;
         FView.EscrowActive = 0;
         FView.DecisionPending = 0;
