@@ -23,19 +23,19 @@ WHERE kind = 'batch' AND length(events) > 0 AND (?1 IS NULL OR session = ?1)
 ORDER BY seq
 )sql";
 
-// In one of version 2, only the batches that hold credits are read: their seqs from the index
-// entry_credits (which holds every row's seq), sorted, and the rows looked up in that order, so
-// that the batches without credits, most of a journal, are never read.
+// In one of version 2, only the batches that hold credits are read: which, from the index
+// entry_credits alone (every index entry holds its row's seq), sorted, then the rows looked up in
+// that order, so that the batches without credits, most of a journal, are never read.
 const char* const CreditBatchesSql = R"sql(
 SELECT seq, session, time_us, events FROM entry
-WHERE seq IN (SELECT seq FROM entry WHERE credits IS NOT NULL)
-    AND (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3)
+WHERE seq IN (SELECT seq FROM entry WHERE credits IS NOT NULL
+    AND (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3))
 ORDER BY seq
 )sql";
 const char* const SessionCreditBatchesSql = R"sql(
 SELECT seq, session, time_us, events FROM entry
-WHERE seq IN (SELECT seq FROM entry WHERE session = ?1 AND credits IS NOT NULL)
-    AND (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3)
+WHERE seq IN (SELECT seq FROM entry WHERE session = ?1 AND credits IS NOT NULL
+    AND (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3))
 ORDER BY seq
 )sql";
 

@@ -101,7 +101,7 @@ void StepToCreditColumns(sqlite3* Db) {
         if (credits && credits->Count > 0)
             update.Run({credits->Count, credits->Value, batches.Integer(0)});
     }
-    Execute(Db, "CREATE INDEX entry_credits ON entry(session, credits, credit_value) "
+    Execute(Db, "CREATE INDEX entry_credits ON entry(session, credits, credit_value, time_us) "
                 "WHERE credits IS NOT NULL");
 }
 

@@ -29,9 +29,10 @@
 //       kind 'gap':         what is missing before it: cause = 'dropped' (code = how many entries
 //                           were dropped past the writer's memory bound, text = which) or
 //                           'reopened' (text = why the file was begun anew)
-//   entry_credits(session, credits, credit_value) WHERE credits IS NOT NULL      (version 2)
-//       the batches that hold credits, which a session's sum is read from alone; a batch's
-//       credits themselves are read from its events.
+//   entry_credits(session, credits, credit_value, time_us) WHERE credits IS NOT NULL
+//       (version 2) the batches that hold credits, which a session's sums are read from alone,
+//       and which of them a time range takes; a batch's credits themselves are read from its
+//       events.
 //
 // Versions (PRAGMA user_version): 1, the tables session and entry; 2, entry's columns credits and
 // credit_value with their index, filled from the batches' events when a file of version 1 is
