@@ -101,23 +101,49 @@ void AppendBatchEvent(std::vector<std::uint8_t>& Packed, const TBatchEvent& Even
     }
 }
 
-std::optional<std::vector<TBatchEvent>> UnpackBatchEvents(const std::vector<std::uint8_t>& Packed) {
-    std::vector<TBatchEvent> events;
+namespace {
+
+// Hands each event to Take in its order; false when the packing is broken, after the events
+// before the break.
+template <typename TTake>
+bool VisitBatchEvents(const std::vector<std::uint8_t>& Packed, TTake Take) {
     TUnpacker from(Packed);
     while (!from.AtEnd()) {
         TBatchEvent event;
         std::uint8_t kind = 0;
         std::int16_t position = 0;
         if (!from.Read(kind) || !from.Read(position))
-            return std::nullopt;
+            return false;
         event.OpenBill = kind != NoOpenBillCredit;
         if (!event.OpenBill)
             kind = static_cast<std::uint8_t>(TBatchEvent::TKind::Credit);
         event.Kind = static_cast<TBatchEvent::TKind>(kind);
         event.Position = position;
         if ((kind != 'A' && kind != 'D' && kind != 'C') || !ReadFields(from, event))
-            return std::nullopt;
-        events.push_back(event);
+            return false;
+        Take(event);
     }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<TBatchEvent>> UnpackBatchEvents(const std::vector<std::uint8_t>& Packed) {
+    std::vector<TBatchEvent> events;
+    if (!VisitBatchEvents(Packed, [&](const TBatchEvent& Event) { events.push_back(Event); }))
+        return std::nullopt;
     return events;
+}
+
+std::optional<TBatchCredits> BatchCreditsOf(const std::vector<std::uint8_t>& Packed) {
+    TBatchCredits credits;
+    const bool whole = VisitBatchEvents(Packed, [&](const TBatchEvent& Event) {
+        if (Event.Kind == TBatchEvent::TKind::Credit) {
+            ++credits.Count;
+            credits.Value += Event.Value;
+        }
+    });
+    if (!whole)
+        return std::nullopt;
+    return credits;
 }

@@ -34,3 +34,11 @@ struct TBatchEvent {
 void AppendBatchEvent(std::vector<std::uint8_t>& Packed, const TBatchEvent& Event);
 // The events in their order; nothing when the packing is broken.
 std::optional<std::vector<TBatchEvent>> UnpackBatchEvents(const std::vector<std::uint8_t>& Packed);
+
+// How many credits a batch's events hold and the sum of their values, read without unpacking
+// them into events of their own; nothing when the packing is broken.
+struct TBatchCredits {
+    std::int64_t Count = 0;
+    std::int64_t Value = 0;
+};
+std::optional<TBatchCredits> BatchCreditsOf(const std::vector<std::uint8_t>& Packed);

@@ -7,10 +7,11 @@ namespace {
 
 const char* const SessionsSql = "SELECT id, started_us, ended_us, port FROM session ORDER BY id";
 
-// A session's credits are read from the index credit_by_session alone.
+// A session's credits are summed from the index entry_credits alone.
 const char* const SessionsWithCreditsSql = R"sql(
-SELECT s.id, s.started_us, s.ended_us, s.port, count(c.session), coalesce(sum(c.value), 0)
-FROM session s LEFT JOIN credit c ON c.session = s.id
+SELECT s.id, s.started_us, s.ended_us, s.port, coalesce(sum(e.credits), 0),
+    coalesce(sum(e.credit_value), 0)
+FROM session s LEFT JOIN entry e ON e.session = s.id AND e.credits IS NOT NULL
 GROUP BY s.id ORDER BY s.id
 )sql";
 
@@ -22,16 +23,20 @@ WHERE kind = 'batch' AND length(events) > 0 AND (?1 IS NULL OR session = ?1)
 ORDER BY seq
 )sql";
 
-// The credit table's rows are written in the order the credits were taken.
-const char* const CreditRowsSql = R"sql(
-SELECT time_us, session, count, bill_type, value, total FROM credit
-WHERE (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3)
-ORDER BY rowid
+// In one of version 2, only the batches that hold credits are read: which, from the index
+// entry_credits alone (every index entry holds its row's seq), sorted, then the rows looked up in
+// that order, so that the batches without credits, most of a journal, are never read.
+const char* const CreditBatchesSql = R"sql(
+SELECT seq, session, time_us, events FROM entry
+WHERE seq IN (SELECT seq FROM entry WHERE credits IS NOT NULL
+    AND (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3))
+ORDER BY seq
 )sql";
-const char* const SessionCreditRowsSql = R"sql(
-SELECT time_us, session, count, bill_type, value, total FROM credit
-WHERE session = ?1 AND (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3)
-ORDER BY rowid
+const char* const SessionCreditBatchesSql = R"sql(
+SELECT seq, session, time_us, events FROM entry
+WHERE seq IN (SELECT seq FROM entry WHERE session = ?1 AND credits IS NOT NULL
+    AND (?2 IS NULL OR time_us >= ?2) AND (?3 IS NULL OR time_us < ?3))
+ORDER BY seq
 )sql";
 
 // Every entry that may show in the log, and those of kinds this reader does not know.
@@ -104,12 +109,12 @@ TJournalReader::EventsOf(const TReaderQuery& Row, int SeqColumn, int EventsColum
 void TJournalReader::Sessions(
     const std::function<void(const TJournalSessionSummary&)>& Take) const {
     if (FDatabase.Version() >= 2)
-        SessionsOfCreditTable(Take);
+        SessionsOfCreditColumns(Take);
     else
         SessionsOfEvents(Take);
 }
 
-void TJournalReader::SessionsOfCreditTable(
+void TJournalReader::SessionsOfCreditColumns(
     const std::function<void(const TJournalSessionSummary&)>& Take) const {
     TReaderQuery rows(FDatabase, SessionsWithCreditsSql);
     while (rows.Step())
@@ -125,7 +130,7 @@ void TJournalReader::SessionsOfEvents(
         sessions.push_back(
             {rows.Integer(0), rows.Integer(1), rows.OptionalInteger(2), rows.Text(3)});
     std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> taken; // count, sum of values
-    CreditsOfEvents({}, [&](const TJournalCredit& Credit) {
+    Credits({}, [&](const TJournalCredit& Credit) {
         auto& [count, sum] = taken[Credit.Session];
         ++count;
         sum += Credit.Value;
@@ -138,20 +143,10 @@ void TJournalReader::SessionsOfEvents(
 
 void TJournalReader::Credits(const TJournalFilter& Filter,
                              const std::function<void(const TJournalCredit&)>& Take) const {
-    if (FDatabase.Version() < 2) {
-        CreditsOfEvents(Filter, Take);
-        return;
-    }
-    TReaderQuery rows(FDatabase, Filter.Session ? SessionCreditRowsSql : CreditRowsSql);
-    BindFilter(rows, Filter);
-    while (rows.Step())
-        Take({rows.Integer(0), rows.Integer(1), rows.Integer(2), rows.Integer(3), rows.Integer(4),
-              rows.Integer(5)});
-}
-
-void TJournalReader::CreditsOfEvents(const TJournalFilter& Filter,
-                                     const std::function<void(const TJournalCredit&)>& Take) const {
-    TReaderQuery rows(FDatabase, CreditEventsSql);
+    const char* const sql = FDatabase.Version() < 2 ? CreditEventsSql
+                            : Filter.Session        ? SessionCreditBatchesSql
+                                                    : CreditBatchesSql;
+    TReaderQuery rows(FDatabase, sql);
     BindFilter(rows, Filter);
     while (rows.Step()) {
         const auto events = EventsOf(rows, CreditColumn::Seq, CreditColumn::Events);

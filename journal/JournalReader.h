@@ -53,8 +53,9 @@ struct TJournalLogUnit {
 // reader does not know) is skipped: told to the skip callback, as "PATH: entry N: why; skipped",
 // and the reading goes on. A file that cannot be read at all throws EJournalReadError.
 //
-// Credits come from the table credit in a journal of version 2, and from the batches' events in
-// one of version 1, which is read as it is.
+// Credits are read from the batches' events: in a journal of version 2 only from the batches
+// whose row says they hold credits, and a session's sums from those rows' columns alone; in one
+// of version 1, which is read as it is, from every batch's events.
 class TJournalReader {
 public:
     using TSkip = std::function<void(const std::string& Line)>;
@@ -78,10 +79,8 @@ public:
 
 private:
     void
-    SessionsOfCreditTable(const std::function<void(const TJournalSessionSummary&)>& Take) const;
+    SessionsOfCreditColumns(const std::function<void(const TJournalSessionSummary&)>& Take) const;
     void SessionsOfEvents(const std::function<void(const TJournalSessionSummary&)>& Take) const;
-    void CreditsOfEvents(const TJournalFilter& Filter,
-                         const std::function<void(const TJournalCredit&)>& Take) const;
     // The events of the batch in Row, whose seq and events are in the columns given; none when
     // they cannot be unpacked, and the batch is skipped.
     std::optional<std::vector<TBatchEvent>> EventsOf(const TReaderQuery& Row, int SeqColumn,

@@ -1,10 +1,10 @@
 #include "JournalSchema.h"
 
-#include "JournalCreditRows.h"
 #include "JournalEvents.h"
 
 #include <sqlite3.h>
 
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -58,6 +58,15 @@ public:
         Check(FDb, result);
         return result == SQLITE_ROW;
     }
+    // Binds Values to the parameters ?1, ?2... and steps the statement to its end.
+    void Run(std::initializer_list<std::int64_t> Values) {
+        int index = 0;
+        for (const std::int64_t value : Values)
+            Check(FDb, sqlite3_bind_int64(FStatement, ++index, value));
+        while (Step()) {
+        }
+        Check(FDb, sqlite3_reset(FStatement));
+    }
     std::int64_t Integer(int Column) const { return sqlite3_column_int64(FStatement, Column); }
     std::vector<std::uint8_t> Bytes(int Column) const {
         const auto* bytes =
@@ -77,33 +86,27 @@ std::int64_t QueryInteger(sqlite3* Db, const char* Sql) {
     return rows.Step() ? rows.Integer(0) : 0;
 }
 
-// Version 2: credits get a table of their own, so that a session's sum is read from an index
-// instead of from every batch's events. A batch whose events cannot be unpacked gives no rows;
-// it stays as it was, and ba-journal's log reports it.
-void StepToCreditTable(sqlite3* Db) {
-    Execute(Db, R"sql(
-CREATE TABLE credit(
-    entry INTEGER NOT NULL,
-    session INTEGER NOT NULL,
-    time_us INTEGER NOT NULL,
-    count INTEGER NOT NULL,
-    bill_type INTEGER NOT NULL,
-    value INTEGER NOT NULL,
-    total INTEGER NOT NULL,
-    open_bill INTEGER NOT NULL
-);
-CREATE INDEX credit_by_session ON credit(session, value);
-)sql");
-    TCreditRows credits(Db);
-    TRows batches(Db, "SELECT seq, session, time_us, events FROM entry "
+// Version 2: a batch's row says how many credits its events hold and the sum of their values, so
+// that a session's sum is read from the index entry_credits instead of from every batch's events.
+// A batch whose events cannot be unpacked is left without them, and ba-journal's log reports it.
+void StepToCreditColumns(sqlite3* Db) {
+    Execute(Db, "ALTER TABLE entry ADD COLUMN credits INTEGER;"
+                "ALTER TABLE entry ADD COLUMN credit_value INTEGER;");
+    TRows batches(Db, "SELECT seq, events FROM entry "
                       "WHERE kind = 'batch' AND length(events) > 0 ORDER BY seq");
-    while (batches.Step())
-        if (const auto events = UnpackBatchEvents(batches.Bytes(3)))
-            credits.Insert(batches.Integer(1), batches.Integer(0), batches.Integer(2), *events);
+    TRows update(Db, "UPDATE entry SET credits = ?1, credit_value = ?2 WHERE seq = ?3");
+    // Updating the row the select stands on is safe in SQLite; the rows after it are unchanged.
+    while (batches.Step()) {
+        const auto credits = BatchCreditsOf(batches.Bytes(1));
+        if (credits && credits->Count > 0)
+            update.Run({credits->Count, credits->Value, batches.Integer(0)});
+    }
+    Execute(Db, "CREATE INDEX entry_credits ON entry(session, credits, credit_value, time_us) "
+                "WHERE credits IS NOT NULL");
 }
 
 // Steps[v - 1] takes a file of version v to v + 1; a later version appends its step.
-void (*const Steps[])(sqlite3*) = {StepToCreditTable};
+void (*const Steps[])(sqlite3*) = {StepToCreditColumns};
 static_assert(std::size(Steps) + 1 == JournalNewestVersion);
 
 struct TFileState {

@@ -6,11 +6,15 @@
 //
 //   session(id, started_us, ended_us, port, settings, version)
 //       ended_us is NULL while the console runs, and stays NULL when it was killed.
-//   entry(seq, session, time_us, kind, code, cause, went_out, bytes, text, events)
+//   entry(seq, session, time_us, kind, code, cause, went_out, bytes, text, events, credits,
+//         credit_value)
 //       kind 'batch':       bytes = the batch as received, time_us = when it was handed over;
 //                           events = what the console did while it handled it: its answers, escrow
 //                           decisions and credits (JournalEvents.h); went_out = whether the
-//                           answers went out (they go in one write), NULL when it had none
+//                           answers went out (they go in one write), NULL when it had none;
+//                           credits = how many credits the events hold, credit_value = the sum
+//                           of their values, written with the batch's row; both NULL for a
+//                           batch without credits (version 2)
 //       kind 'sent':        an operator's command's byte: code = the byte, cause = 'accept' |
 //                           'reject' | 'reset' | 'toggle', went_out = 1 or 0
 //       kind 'expired':     an escrow report whose type byte never came (its log line
@@ -25,14 +29,15 @@
 //       kind 'gap':         what is missing before it: cause = 'dropped' (code = how many entries
 //                           were dropped past the writer's memory bound, text = which) or
 //                           'reopened' (text = why the file was begun anew)
-//   credit(entry, session, time_us, count, bill_type, value, total, open_bill)     (version 2)
-//       one row per credit of a batch, written in the batch's own transaction: entry = the
-//       batch's seq, time_us = the batch's; open_bill = 0 for a credit of no open bill
-//       (JournalEvents.h). credit_by_session(session, value) sums a session's credits.
+//   entry_credits(session, credits, credit_value, time_us) WHERE credits IS NOT NULL
+//       (version 2) the batches that hold credits, which a session's sums are read from alone,
+//       and which of them a time range takes; a batch's credits themselves are read from its
+//       events.
 //
-// Versions (PRAGMA user_version): 1, the tables session and entry; 2, the table credit, filled
-// from the batches' events when a file of version 1 is taken to 2. A new file is made with
-// PRAGMA auto_vacuum=INCREMENTAL, so that a prune can give space back in short steps.
+// Versions (PRAGMA user_version): 1, the tables session and entry; 2, entry's columns credits and
+// credit_value with their index, filled from the batches' events when a file of version 1 is
+// taken to 2. A new file is made with PRAGMA auto_vacuum=INCREMENTAL, so that a prune can give
+// space back in short steps.
 #pragma once
 
 #include <cstdint>

@@ -100,15 +100,15 @@ TJournalWriterFile::TJournalWriterFile(const std::string& Path)
         // The schema's preparation may have set a busy timeout of its own in the handler's place.
         Check(sqlite3_busy_handler(FDb, &TBusyWait::Again, FBusyWait.get()));
         FInsertEntry = std::make_unique<TStatement>(
-            *this, "INSERT INTO entry(session, time_us, kind, code, cause, went_out, bytes, "
-                   "text, events) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-        FCreditRows = std::make_unique<TCreditRows>(FDb);
+            *this,
+            "INSERT INTO entry(session, time_us, kind, code, cause, went_out, bytes, "
+            "text, events, credits, credit_value) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+            "?11)");
         FInsertGap = std::make_unique<TStatement>(
             *this, "INSERT INTO entry(session, time_us, kind, code, cause, text) "
                    "VALUES(?1, ?2, 'gap', ?3, ?4, ?5)");
     } catch (...) {
         FInsertEntry.reset();
-        FCreditRows.reset();
         sqlite3_close_v2(FDb);
         throw;
     }
@@ -117,7 +117,6 @@ TJournalWriterFile::TJournalWriterFile(const std::string& Path)
 TJournalWriterFile::~TJournalWriterFile() {
     FInsertEntry.reset();
     FInsertGap.reset();
-    FCreditRows.reset();
     sqlite3_close_v2(FDb);
 }
 
@@ -221,6 +220,8 @@ void TJournalWriterFile::BindColumns(const TJournalEntry& Entry) {
         Insert.Bind(9, Entry.Events);
         if (Entry.Answered)
             Insert.Bind(6, Entry.WentOut ? 1 : 0);
+        if (Entry.HoldsCredit)
+            BindCredits(Entry);
         break;
     case TKind::Sent:
         Insert.Bind(4, Entry.Code);
@@ -247,27 +248,21 @@ void TJournalWriterFile::BindColumns(const TJournalEntry& Entry) {
     }
 }
 
+// A batch's credits, counted and summed into its own row. Events that cannot be read were packed
+// by this program, so they always can; none is guessed.
+void TJournalWriterFile::BindCredits(const TJournalEntry& Batch) {
+    if (const auto Credits = BatchCreditsOf(Batch.Events)) {
+        FInsertEntry->Bind(10, Credits->Count);
+        FInsertEntry->Bind(11, Credits->Value);
+    }
+}
+
 void TJournalWriterFile::Write(const TJournalEntry& Entry) {
     FInsertEntry->Bind(1, FSession);
     FInsertEntry->Bind(2, Entry.TimeUs);
     FInsertEntry->Bind(3, KindName(Entry.Kind));
     BindColumns(Entry);
     FInsertEntry->Run();
-    if (!Entry.HoldsCredit)
-        return;
-    // The batch's credits, a row each in the table of credits, in the same transaction. Events
-    // that cannot be unpacked were packed by this program, so they always can; none is guessed.
-    if (const auto Events = UnpackBatchEvents(Entry.Events))
-        WriteCreditRows(Entry, *Events);
-}
-
-void TJournalWriterFile::WriteCreditRows(const TJournalEntry& Batch,
-                                         const std::vector<TBatchEvent>& Events) {
-    try {
-        FCreditRows->Insert(FSession, sqlite3_last_insert_rowid(FDb), Batch.TimeUs, Events);
-    } catch (const std::exception& Failure) {
-        throw TJournalFailure(KindOf(sqlite3_errcode(FDb)), Failure.what());
-    }
 }
 
 void TJournalWriterFile::WriteGap(std::int64_t TimeUs, const char* Cause,

@@ -9,7 +9,6 @@
 #pragma once
 
 #include "Journal.h"
-#include "JournalCreditRows.h"
 #include "JournalEntry.h"
 #include "JournalEvents.h"
 
@@ -83,13 +82,12 @@ private:
     void Execute(const char* Sql) const;
     void PrepareSchema() const;
     void BindColumns(const TJournalEntry& Entry);
-    void WriteCreditRows(const TJournalEntry& Batch, const std::vector<TBatchEvent>& Events);
+    void BindCredits(const TJournalEntry& Batch);
 
     const std::string FPath;
     sqlite3* FDb = nullptr;
     std::unique_ptr<TBusyWait> FBusyWait;
     std::unique_ptr<TStatement> FInsertEntry;
     std::unique_ptr<TStatement> FInsertGap;
-    std::unique_ptr<TCreditRows> FCreditRows;
     std::int64_t FSession = 0;
 };

@@ -22,8 +22,6 @@ constexpr auto ShortestPause = std::chrono::milliseconds(25);
 
 const char* const EndedBeforeSql = "SELECT id FROM session WHERE ended_us < ?1 ORDER BY id";
 // Of the session ?1, at most ?2 rows.
-const char* const CreditsStepSql = "DELETE FROM credit WHERE rowid IN "
-                                   "(SELECT rowid FROM credit WHERE session = ?1 LIMIT ?2)";
 const char* const EntriesStepSql =
     "DELETE FROM entry WHERE seq IN "
     "(SELECT seq FROM entry WHERE session = ?1 ORDER BY seq LIMIT ?2)";
@@ -123,8 +121,6 @@ TJournalPruned PruneJournal(const std::string& Path, std::int64_t BeforeUs, bool
     const TSteps steps(database, Compact);
     TJournalPruned pruned;
     for (const std::int64_t session : SessionsEndedBefore(database, BeforeUs)) {
-        if (database.Version() >= 2)
-            steps.RemoveAll(CreditsStepSql, session);
         pruned.Entries += steps.RemoveAll(EntriesStepSql, session);
         pruned.Sessions += steps.RemoveAll(SessionSql, session);
     }

@@ -250,8 +250,8 @@ TEST(BaJournalHelpTest, PrintsTheUsageWithExitCode0) {
 
 // Rows that cannot be read, in journals of either version: a batch whose events cannot be
 // unpacked and an entry of a kind the reader does not know. Each is told with its number and
-// skipped; the rest is shown. In a journal of version 2 the credits are read from their own
-// table, which the damaged events do not touch.
+// skipped; the rest is shown. In a journal of version 2 only the batches whose rows hold credits
+// are read for credits, and sessions sums those rows' columns, which damaged events do not touch.
 struct DamageCase {
     const char* Command;
     int Version;
@@ -325,5 +325,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, BaJournalDamageTest, testing::ValuesIn(DamageCase
                              return std::string(Info.param.Command) + "OfVersion" +
                                     std::to_string(Info.param.Version);
                          });
+
+// A batch of version 2 whose row holds its credits but whose events were damaged afterwards:
+// credits tells and skips it, sessions goes on counting it from the row.
+TEST(BaJournalDamagedCreditTest, ACreditBatchWithDamagedEventsIsSkippedByCreditsCountedBySessions) {
+    const JournalFolder folder;
+    ReaderJournalFile journal(folder.File("journal.db"));
+    journal.Session(0, std::nullopt);
+    journal.Batch(Utc(2024, 1, 5, 10, 0, 0), {0x10});
+    journal.Credit(0, 1, 4, 10, 10);
+    journal.Batch(Utc(2024, 1, 5, 10, 0, 1), {0x10});
+    journal.Credit(0, 2, 5, 20, 30);
+    journal.Execute("UPDATE entry SET events = substr(events, 1, 8) WHERE seq = 2");
+    journal.Close();
+
+    const BaJournalRun credits = RunBaJournal({"credits", journal.Path()});
+    EXPECT_EQ(credits.Out, "time,session,count,bill_type,value,total\n"
+                           "2024-01-05 10:00:00.000,1,1,4,10,10\n");
+    EXPECT_EQ(credits.Err, "ba-journal: " + journal.Path() +
+                               ": entry 2: the events of its batch are damaged; skipped\n");
+    EXPECT_EQ(credits.ExitCode, 1);
+    const BaJournalRun sessions = RunBaJournal({"sessions", journal.Path()});
+    EXPECT_EQ(sessions.Out, "session,started,ended,port,credits,total\n"
+                            "1,1970-01-01 00:00:00.000,,/dev/ttyUSB0,2,30\n");
+    EXPECT_EQ(sessions.ExitCode, 0);
+}
 
 } // namespace

@@ -72,7 +72,8 @@ std::int64_t Utc(int Year, int Month, int Day, int Hour, int Minute, int Second,
     return duration_cast<microseconds>(time.time_since_epoch()).count();
 }
 
-ReaderJournalFile::ReaderJournalFile(std::string Path, int Version) : FPath(std::move(Path)) {
+ReaderJournalFile::ReaderJournalFile(std::string Path, int Version)
+    : FPath(std::move(Path)), FVersion(Version) {
     if (sqlite3_open(FPath.c_str(), &FDb) != SQLITE_OK)
         throw std::runtime_error(FPath + ": " + sqlite3_errmsg(FDb));
     if (Version == 1) {
@@ -81,7 +82,6 @@ ReaderJournalFile::ReaderJournalFile(std::string Path, int Version) : FPath(std:
         Execute(JournalSchemaSql);
     } else {
         PrepareJournalSchema(FDb, 5000);
-        FCreditRows = std::make_unique<TCreditRows>(FDb);
     }
     // Entries stay in the -wal while the file is open, as a running console's recent ones do.
     Execute("PRAGMA wal_autocheckpoint=0;");
@@ -105,7 +105,6 @@ std::int64_t ReaderJournalFile::Number(const std::string& Sql) {
 }
 
 void ReaderJournalFile::Close() {
-    FCreditRows.reset();
     sqlite3_close(FDb);
     FDb = nullptr;
 }
@@ -137,7 +136,6 @@ std::int64_t ReaderJournalFile::Insert(std::int64_t TimeUs, const Columns& Entry
 
 void ReaderJournalFile::Batch(std::int64_t TimeUs, const std::vector<std::uint8_t>& Bytes) {
     FLastBatch = Insert(TimeUs, {.Kind = "batch", .Bytes = Bytes});
-    FLastBatchUs = TimeUs;
     FEvents.clear();
     FWentOut.reset();
 }
@@ -148,13 +146,20 @@ void ReaderJournalFile::SetEvents(const std::vector<std::uint8_t>& Packed) {
         .Bind(FWentOut)
         .Bind(FLastBatch)
         .Run();
+    if (FVersion < 2)
+        return;
+    const std::optional<TBatchCredits> credits = BatchCreditsOf(Packed);
+    const bool holds = credits && credits->Count > 0;
+    Statement(FDb, "UPDATE entry SET credits = ?, credit_value = ? WHERE seq = ?")
+        .Bind(holds ? std::optional(credits->Count) : std::nullopt)
+        .Bind(holds ? std::optional(credits->Value) : std::nullopt)
+        .Bind(FLastBatch)
+        .Run();
 }
 
 void ReaderJournalFile::AddEvent(const TBatchEvent& Event) {
     AppendBatchEvent(FEvents, Event);
     SetEvents(FEvents);
-    if (FCreditRows)
-        FCreditRows->Insert(FSession, FLastBatch, FLastBatchUs, {Event});
 }
 
 void ReaderJournalFile::Answer(std::uint8_t Code, int Position, bool WentOut) {

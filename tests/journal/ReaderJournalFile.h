@@ -3,18 +3,17 @@
 // object is open it is a console that still runs: its entries are committed but stay in the
 // file's -wal; Close() is the console's end, which leaves everything in the file itself.
 //
-// A journal of the newest version is made by PrepareJournalSchema and gets a credit row with each
-// credit; one of version 1 has the tables as they were, its credits only in its batches' events.
+// A journal of the newest version is made by PrepareJournalSchema and its batches' rows say how
+// many credits their events hold and their sum, as the console's writer does; one of version 1
+// has the tables as they were, its credits only in its batches' events.
 #pragma once
 
-#include "JournalCreditRows.h"
 #include "JournalEvents.h"
 #include "JournalSchema.h"
 
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +43,8 @@ public:
     void Decision(int Position, int BillType, TBatchEvent::THow How);
     void Credit(int Position, std::int32_t Count, int BillType, std::int32_t Value,
                 std::int64_t Total);
-    // The last batch's events as packed, whatever they hold.
+    // The last batch's events as packed, whatever they hold; in a journal of version 2 its row
+    // says the credits they hold, none when they cannot be unpacked.
     void SetEvents(const std::vector<std::uint8_t>& Packed);
 
     // A byte an operator's command sent: Cause 'accept', 'reject', 'reset' or 'toggle'.
@@ -74,10 +74,9 @@ private:
 
     std::string FPath;
     sqlite3* FDb = nullptr;
-    std::unique_ptr<TCreditRows> FCreditRows; // none in a journal of version 1
+    int FVersion;
     std::int64_t FSession = 0;
     std::int64_t FLastBatch = 0;
-    std::int64_t FLastBatchUs = 0;
     std::vector<std::uint8_t> FEvents;    // of the last batch
     std::optional<std::int64_t> FWentOut; // whether its answers went out; none without answers
 };

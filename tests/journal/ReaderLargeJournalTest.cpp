@@ -3,7 +3,7 @@
 // nothing it wrote. The journal is some 60 MB, which a machine of two cores prunes in seconds;
 // BA_LARGE_JOURNAL_MB asks for another size (the README's 1 GB figures were measured so, outside
 // ctest). Each prints what it measured.
-#include "JournalCreditRows.h"
+#include "JournalEvents.h"
 #include "JournalFolder.h"
 #include "JournalSchema.h"
 #include "ReaderProgram.h"
@@ -49,23 +49,23 @@ const std::vector<TBatchEvent> Events = {
      .Total = 5},
     {.Kind = TBatchEvent::TKind::Answer, .Position = 4, .Code = 2}};
 
-// A journal's connection that writes sessions and batches with their credit rows, as a console.
+// A journal's connection that writes sessions and batches with their credits counted in their rows,
+// as a console.
 class Writer {
 public:
     explicit Writer(const std::string& Path) {
         if (sqlite3_open(Path.c_str(), &FDb) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(FDb));
         PrepareJournalSchema(FDb, 5000);
-        FCredits = std::make_unique<TCreditRows>(FDb);
         sqlite3_prepare_v2(FDb,
-                           "INSERT INTO entry(session, time_us, kind, went_out, bytes, events) "
-                           "VALUES(?1, ?2, 'batch', 1, ?3, ?4)",
+                           "INSERT INTO entry(session, time_us, kind, went_out, bytes, events, "
+                           "credits, credit_value) VALUES(?1, ?2, 'batch', 1, ?3, ?4, ?5, ?6)",
                            -1, &FInsert, nullptr);
         for (const TBatchEvent& event : Events)
             AppendBatchEvent(FPacked, event);
+        FCredits = *BatchCreditsOf(FPacked);
     }
     ~Writer() {
-        FCredits.reset();
         sqlite3_finalize(FInsert);
         sqlite3_close(FDb);
     }
@@ -89,11 +89,12 @@ public:
         sqlite3_bind_blob(FInsert, 3, Bytes.data(), static_cast<int>(Bytes.size()), SQLITE_STATIC);
         sqlite3_bind_blob(FInsert, 4, FPacked.data(), static_cast<int>(FPacked.size()),
                           SQLITE_STATIC);
+        sqlite3_bind_int64(FInsert, 5, FCredits.Count);
+        sqlite3_bind_int64(FInsert, 6, FCredits.Value);
         const int result = sqlite3_step(FInsert);
         sqlite3_reset(FInsert);
         if (result != SQLITE_DONE)
             throw std::runtime_error(sqlite3_errmsg(FDb));
-        FCredits->Insert(Session, sqlite3_last_insert_rowid(FDb), TimeUs, Events);
     }
 
     std::int64_t Number(const char* Sql) const {
@@ -107,7 +108,7 @@ public:
 
 private:
     sqlite3* FDb = nullptr;
-    std::unique_ptr<TCreditRows> FCredits;
+    TBatchCredits FCredits;
     sqlite3_stmt* FInsert = nullptr;
     std::vector<std::uint8_t> FPacked;
 };
@@ -190,7 +191,7 @@ TEST(ReaderLargeJournalTest, APruneDelaysNoCommitOfAConsoleCreditingMeanwhileByA
     EXPECT_GT(credits, 0);
     EXPECT_EQ(console.Number("SELECT count(*) FROM session"), 1);
     EXPECT_EQ(console.Number("SELECT count(*) FROM entry"), credits);
-    EXPECT_EQ(console.Number("SELECT count(*) FROM credit"), credits);
+    EXPECT_EQ(console.Number("SELECT sum(credits) FROM entry"), credits);
     RecordProperty("prune_ms", std::to_string(Milliseconds(took)));
     RecordProperty("longest_commit_ms", std::to_string(Milliseconds(longest)));
     std::printf("prune of %lld MB: %lld ms, %d credits meanwhile, longest commit %lld ms; %s",

@@ -73,7 +73,10 @@ TEST_P(ReaderPruneTest, RemovesTheSessionsThatEndedBeforeTheDateWhileAConsoleWri
               "2024-01-04 09:00:00.000,4,1,4,10,10\n");
     EXPECT_EQ(Journal.Number("SELECT count(*) FROM entry"), 3);
     if (Version() == 2) {
-        EXPECT_EQ(Journal.Number("SELECT count(*) FROM credit"), 1);
+        EXPECT_EQ(
+            Journal.Number(
+                "SELECT count(*) FROM entry INDEXED BY entry_credits WHERE credits IS NOT NULL"),
+            1);
         EXPECT_EQ(Journal.Number("PRAGMA freelist_count"), 0) << "the space was not given back";
     } else {
         EXPECT_GT(Journal.Number("PRAGMA freelist_count"), 0) << "the free pages went";

@@ -1,5 +1,6 @@
 // The journal's versions: the version-1 file that the writer of before left (fixtures/), read as
-// it is and taken to version 2 with a credit row for each credit in its events; a new file made
+// it is and taken to version 2 with each batch's credits counted and summed in its row; a new file
+// made
 // at the newest version at once; files that are not this program's to write refused and left
 // byte for byte as they were; consoles preparing one file at once doing each step once.
 #include "JournalEvents.h"
@@ -68,14 +69,12 @@ const char* const FixtureLog = "2025-01-04 14:13:21.000  Receive [0x80]\n"
                                "2025-01-06 14:13:22.000  Send      [0x0F]\n"
                                "2025-01-06 14:13:24.000  Receive [0x10]\n";
 
-// The fixture's credits as version 2 keeps them: entry, session, time_us, count, bill_type, value,
-// total, open_bill. The third of session 1 and the second of session 3 had no open bill.
+// The fixture's batches that hold credits, as version 2 keeps them: seq, session, credits,
+// credit_value.
 using CreditRow = std::vector<std::int64_t>;
-const std::vector<CreditRow> FixtureCreditRows = {
-    {6, 1, 1736000004000000, 1, 4, 10, 10, 1}, {7, 1, 1736000005000000, 2, 3, 5, 15, 1},
-    {8, 1, 1736000006000000, 3, 3, 5, 20, 0},  {19, 2, 1736086402000000, 1, 1, 1, 1, 1},
-    {21, 2, 1736086404000000, 2, 2, 2, 3, 1},  {22, 3, 1736172801000000, 1, 5, 20, 20, 1},
-    {25, 3, 1736172804000000, 1, 0, 0, 20, 0}};
+const std::vector<CreditRow> FixtureCreditRows = {{6, 1, 1, 10}, {7, 1, 1, 5},  {8, 1, 1, 5},
+                                                  {19, 2, 1, 1}, {21, 2, 1, 2}, {22, 3, 1, 20},
+                                                  {25, 3, 1, 0}};
 
 // A connection of the test's own to a journal's file.
 class Connection {
@@ -122,32 +121,35 @@ private:
     sqlite3* FDb = nullptr;
 };
 
-// The credits packed in the batches' events, as credit rows.
+// The batches whose packed events hold credits, with how many and the sum of their values.
 std::vector<CreditRow> CreditsInEvents(const Connection& Db) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(Db.Handle(),
-                       "SELECT seq, session, time_us, events FROM entry WHERE kind = 'batch' "
-                       "ORDER BY seq",
+                       "SELECT seq, session, events FROM entry WHERE kind = 'batch' ORDER BY seq",
                        -1, &statement, nullptr);
     std::vector<CreditRow> credits;
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 3));
-        const std::vector<std::uint8_t> packed(bytes, bytes + sqlite3_column_bytes(statement, 3));
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 2));
+        const std::vector<std::uint8_t> packed(bytes, bytes + sqlite3_column_bytes(statement, 2));
         const std::optional<std::vector<TBatchEvent>> events = UnpackBatchEvents(packed);
         EXPECT_TRUE(events) << "entry " << sqlite3_column_int64(statement, 0);
+        CreditRow row = {sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1), 0,
+                         0};
         for (const TBatchEvent& event : events ? *events : std::vector<TBatchEvent>())
-            if (event.Kind == TBatchEvent::TKind::Credit)
-                credits.push_back({sqlite3_column_int64(statement, 0),
-                                   sqlite3_column_int64(statement, 1),
-                                   sqlite3_column_int64(statement, 2), event.Count, event.Code,
-                                   event.Value, event.Total, event.OpenBill});
+            if (event.Kind == TBatchEvent::TKind::Credit) {
+                ++row[2];
+                row[3] += event.Value;
+            }
+        if (row[2] > 0)
+            credits.push_back(row);
     }
     sqlite3_finalize(statement);
     return credits;
 }
 
-const char* const CreditRowsSql = "SELECT entry, session, time_us, count, bill_type, value, "
-                                  "total, open_bill FROM credit ORDER BY rowid";
+const char* const CreditRowsSql = "SELECT seq, session, credits, credit_value FROM entry "
+                                  "WHERE credits IS NOT NULL OR credit_value IS NOT NULL "
+                                  "ORDER BY seq";
 
 class ReaderSchemaTest : public testing::Test {
 protected:
@@ -178,7 +180,7 @@ TEST_F(ReaderSchemaTest, TheFileOfVersion1IsReadAsItWasWrittenAndLeftAsItWas) {
     EXPECT_TRUE(FileContent(path) == FileContent(FixtureV1)) << "reading changed the file";
 }
 
-TEST_F(ReaderSchemaTest, PreparingTheFileOfVersion1TakesItTo2WithARowForEachCredit) {
+TEST_F(ReaderSchemaTest, PreparingTheFileOfVersion1TakesItTo2WithEachBatchsCreditsInItsRow) {
     const std::string path = CopyOfTheFixture();
     {
         const Connection db(path);
@@ -189,12 +191,11 @@ TEST_F(ReaderSchemaTest, PreparingTheFileOfVersion1TakesItTo2WithARowForEachCred
         EXPECT_EQ(db.Rows(CreditRowsSql), CreditsInEvents(db));
         EXPECT_EQ(db.Text("SELECT journal_mode FROM pragma_journal_mode"), "wal");
         EXPECT_EQ(db.Number("PRAGMA synchronous"), 2) << "not FULL";
-        EXPECT_EQ(db.Number("SELECT count(*) FROM sqlite_schema WHERE name = 'credit_by_session'"),
-                  1);
+        EXPECT_EQ(db.Number("SELECT count(*) FROM sqlite_schema WHERE name = 'entry_credits'"), 1);
     }
     ExpectReadAsTheFixture(path);
 
-    // A console of the new version appends to it: a session and a credit with its row.
+    // A console of the new version appends to it: a session and a credit counted in its batch.
     ReaderJournalFile console(path);
     console.Session(Utc(2025, 2, 1, 8, 0, 0), std::nullopt, "COM4");
     console.Batch(Utc(2025, 2, 1, 9, 0, 0), {0x10});
@@ -243,7 +244,11 @@ TEST_F(ReaderSchemaTest, ANewFileIsMadeAtTheNewestVersionWithIncrementalVacuum) 
     EXPECT_EQ(db.Number("PRAGMA user_version"), JournalNewestVersion);
     EXPECT_EQ(db.Number("PRAGMA auto_vacuum"), 2) << "not INCREMENTAL";
     EXPECT_EQ(db.Text("SELECT journal_mode FROM pragma_journal_mode"), "wal");
-    EXPECT_EQ(db.Number("SELECT count(*) FROM sqlite_schema WHERE type = 'table'"), 3);
+    EXPECT_EQ(db.Number("SELECT count(*) FROM sqlite_schema WHERE type = 'table'"), 2);
+    EXPECT_EQ(db.Number("SELECT count(*) FROM pragma_table_info('entry') "
+                        "WHERE name IN ('credits', 'credit_value')"),
+              2);
+    EXPECT_EQ(db.Number("SELECT count(*) FROM sqlite_schema WHERE name = 'entry_credits'"), 1);
     PrepareJournalSchema(db.Handle(), 1000);
     EXPECT_EQ(db.Number("PRAGMA user_version"), JournalNewestVersion) << "prepared twice";
 }
