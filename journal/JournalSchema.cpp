@@ -197,12 +197,8 @@ void PrepareJournalSchema(sqlite3* Db, int BusyTimeoutMs) {
     Check(Db, sqlite3_busy_timeout(Db, BusyTimeoutMs));
     const TFileState state = ReadStateBeforeWriting(Db);
     // Set before the file's first page is written (the switch to WAL writes it), or it is lost.
-    if (IsNew(state)) {
+    if (IsNew(state))
         Execute(Db, "PRAGMA auto_vacuum=INCREMENTAL");
-        // 16 KiB pages take a batch's row in a quarter of the writes, and of the system calls,
-        // that 4 KiB pages do.
-        Execute(Db, "PRAGMA page_size=16384");
-    }
     KeepInWalMode(Db, BusyTimeoutMs);
     Execute(Db, "PRAGMA synchronous=FULL");
     if (state.Version == JournalNewestVersion)

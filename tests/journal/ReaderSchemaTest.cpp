@@ -3,6 +3,7 @@
 // made
 // at the newest version at once; files that are not this program's to write refused and left
 // byte for byte as they were; consoles preparing one file at once doing each step once.
+#include "Journal.h"
 #include "JournalEvents.h"
 #include "JournalFolder.h"
 #include "JournalSchema.h"
@@ -205,6 +206,37 @@ TEST_F(ReaderSchemaTest, PreparingTheFileOfVersion1TakesItTo2WithEachBatchsCredi
               std::string(FixtureCredits) + "2025-02-01 09:00:00.000,5,1,2,5,5\n");
     EXPECT_TRUE(
         RunBaJournal({"sessions", path}).Out.ends_with("\n5,2025-02-01 08:00:00.000,,COM4,1,5\n"));
+}
+
+// The console's own writer on the version-1 file: it takes the file up and appends a session of
+// its own, with its end, after the four that were there.
+TEST_F(ReaderSchemaTest, TheConsolesWriterAppendsToTheFileOfVersion1) {
+    const std::string path = CopyOfTheFixture();
+    {
+        TJournal journal(path, {"COM4", "9600,n,8,1", "2.0"}, [](const TJournalNotice& Notice) {
+            ADD_FAILURE() << Notice.Path << ": " << Notice.Reason;
+        });
+        TJournalEntry credit;
+        credit.TimeUs = Utc(2025, 2, 1, 9, 0, 0);
+        credit.Bytes = {0x10};
+        AppendBatchEvent(credit.Events, {.Kind = TBatchEvent::TKind::Credit,
+                                         .Position = 0,
+                                         .Code = 2,
+                                         .Count = 1,
+                                         .Value = 5,
+                                         .Total = 5});
+        credit.HoldsCredit = true;
+        journal.Add(credit);
+    }
+    EXPECT_EQ(RunBaJournal({"credits", path}).Out,
+              std::string(FixtureCredits) + "2025-02-01 09:00:00.000,5,1,2,5,5\n");
+    const std::string sessions = RunBaJournal({"sessions", path}).Out;
+    EXPECT_TRUE(sessions.starts_with(FixtureSessions)) << sessions;
+    const std::string added = sessions.substr(std::string(FixtureSessions).size());
+    EXPECT_TRUE(added.starts_with("5,") && added.ends_with(",COM4,1,5\n")) << added;
+    EXPECT_EQ(added.find(",,"), std::string::npos) << "the session has its end: " << added;
+    EXPECT_EQ(RunBaJournal({"log", path, "--session", "5"}).Out,
+              "2025-02-01 09:00:00.000  Receive [0x10]\n");
 }
 
 TEST_F(ReaderSchemaTest, ConsolesPreparingOneFileAtOnceTakeEachStepOnce) {
