@@ -7,6 +7,7 @@
 #include "JournalFolder.h"
 #include "JournalSchema.h"
 #include "ReaderProgram.h"
+#include "SanitizedBuild.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,7 +29,8 @@ constexpr std::int64_t BatchesPerSession = 20000;
 
 std::int64_t Megabytes() {
     const char* asked = std::getenv("BA_LARGE_JOURNAL_MB");
-    return asked ? std::atoll(asked) : 60;
+    // A sanitized build, several times slower, prunes a third of it.
+    return asked ? std::atoll(asked) : (BA_SANITIZED_BUILD ? 20 : 60);
 }
 
 void Execute(sqlite3* Db, const char* Sql) {

@@ -3,6 +3,8 @@
 // that it was first seen committed.
 #pragma once
 
+#include "SanitizedBuild.h"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -23,7 +25,9 @@ public:
     int Late() const { return FLate; } // seen later than LateBound after its Add
     std::chrono::microseconds Worst() const { return FWorst; }
 
-    static constexpr std::chrono::milliseconds LateBound{100};
+    // The console's promise. A sanitized build runs several times slower on the same cores: its run
+    // looks for races and memory faults, and holds the commits to a second.
+    static constexpr std::chrono::milliseconds LateBound{BA_SANITIZED_BUILD ? 1000 : 100};
 
 private:
     bool Open();

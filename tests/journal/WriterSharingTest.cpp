@@ -163,8 +163,10 @@ private:
 };
 
 TEST_F(JournalSharingTest, SixteenConsolesOnOneFileGetEveryCreditOnDiskWithin100ms) {
-    const int Writers = FromEnvironment("BA_JOURNAL_SHARING_WRITERS", 16);
-    const int Seconds = FromEnvironment("BA_JOURNAL_SHARING_SECONDS", 10);
+    // A sanitized build, several times slower, runs half the consoles for half the time, so that
+    // its suite stays within what two cores do in CI.
+    const int Writers = FromEnvironment("BA_JOURNAL_SHARING_WRITERS", BA_SANITIZED_BUILD ? 8 : 16);
+    const int Seconds = FromEnvironment("BA_JOURNAL_SHARING_SECONDS", BA_SANITIZED_BUILD ? 5 : 10);
     const SharingFolder Place;
     const std::string Shared = Place.File("journal.db");
     CreditWatch Watch(Shared);

@@ -8,6 +8,7 @@
 #include "JournalOnDisk.h"
 #include "JournalSuite.h"
 #include "RunningConsole.h"
+#include "SanitizedBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,12 @@ namespace {
 using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
-constexpr int Consoles = 16;
-constexpr int Killed = 4;
+// A sanitized build, several times slower, runs half the consoles and holds the commits to a
+// second: its run looks for races and memory faults, and stays within what two cores do in CI.
+constexpr int Consoles = BA_SANITIZED_BUILD ? 8 : 16;
+constexpr int Killed = BA_SANITIZED_BUILD ? 2 : 4;
 // A credit is on disk this soon after the console read its 0x10.
-constexpr auto CreditOnDisk = 100ms;
+constexpr auto CreditOnDisk = BA_SANITIZED_BUILD ? 1000ms : 100ms;
 
 int EnvironmentNumber(const char* Name, int Otherwise) {
     const char* value = std::getenv(Name);
@@ -61,7 +64,7 @@ class SharedJournalTest : public JournalSuite<> {};
 } // namespace
 
 TEST_F(SharedJournalTest, EveryCreditOfManyConsolesIsKeptThroughKills) {
-    const int seconds = EnvironmentNumber("BA_SHARED_JOURNAL_SECONDS", 12);
+    const int seconds = EnvironmentNumber("BA_SHARED_JOURNAL_SECONDS", BA_SANITIZED_BUILD ? 8 : 12);
     const auto seed = static_cast<unsigned>(
         EnvironmentNumber("BA_SHARED_JOURNAL_SEED", static_cast<int>(std::random_device{}())));
     SCOPED_TRACE("BA_SHARED_JOURNAL_SEED=" + std::to_string(seed));
