@@ -153,6 +153,22 @@ TEST_F(ThreadTest, QueuedCallsRunOnTheWindowThreadInOrderWithoutTheCallerWaiting
     EXPECT_TRUE(allOnWindowThread);
 }
 
+// Two calls queued before the window's thread wakes come in one wake-up. The first runs a loop of
+// its own (as a message box does) until the second has run: the second must run inside it, or a
+// thread that waits for it (the receiver, with the acceptor's bytes) waits for the box.
+TEST_F(ThreadTest, ACallQueuedBehindOneThatOpensALoopRunsInThatLoop) {
+    bool secondRan = false; // the window's thread only
+    bool secondRanInsideTheFirst = false;
+    Worker worker(true, [&](Worker&) {
+        TThread::Queue([&] { secondRanInsideTheFirst = ServeUntil([&] { return secondRan; }); });
+        TThread::Queue([&] { secondRan = true; });
+    });
+    worker.Start();
+    ASSERT_TRUE(worker.Finished.WaitUntilSet());
+    ASSERT_TRUE(ServeUntil([&] { return secondRan; }));
+    EXPECT_TRUE(secondRanInsideTheFirst);
+}
+
 TEST_F(ThreadTest, ACreatedThreadStartsOnlyOnceTheEventLoopRuns) {
     std::atomic<bool> ran{false};
     const std::size_t threadsBefore = ThreadCount();

@@ -57,6 +57,7 @@ void Enqueue(std::shared_ptr<HandOff> Call) {
 
 void RunNextHandOff() {
     std::shared_ptr<HandOff> handOff;
+    bool moreQueued = false;
     {
         std::lock_guard<std::mutex> guard(handOffLock);
         if (pendingHandOffs.empty())
@@ -66,7 +67,13 @@ void RunNextHandOff() {
         if (applicationEnding)
             return;
         handOff->Started = true;
+        moreQueued = !pendingHandOffs.empty();
     }
+    // The wake-up that brought this call may have been the one of the calls behind it too. Should
+    // this call open a loop of its own (a message box), they are woken again, so that they run in
+    // that loop and the threads waiting for them do not wait until the box is closed.
+    if (moreQueued)
+        WakeWindowThread();
     const std::function<void()>& method = *handOff->Method;
     RunGuarded([&method] {
         const TWidgetSync::TScope keep; // ends before an exception is shown
