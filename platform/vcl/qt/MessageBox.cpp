@@ -1,6 +1,5 @@
 #include "NativeMessageBox.h"
 
-#include "WidgetSync.h"
 #include "WindowClass.h"
 #include "vcl/Forms.h"
 #include "vcl/QtBridge.h"
@@ -20,9 +19,6 @@ bool OpenMessageBox(TMessageIcon Icon, const String& Text, const String& Further
     if (auto* further = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
         further->setTextFormat(Qt::PlainText);
     MarkProgramWindow(&box);
-    // The window behind the box shows where things stand, and goes on showing it while the box
-    // is open.
-    const TWidgetSync::TBoxOpen open;
     box.exec();
     return true;
 }

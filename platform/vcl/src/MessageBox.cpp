@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "NativeMessageBox.h"
+#include "WidgetSync.h"
 #include "vcl/Dialogs.h"
 
 #include <cstdio>
@@ -36,7 +37,13 @@ void ShowMessageBox(TMessageIcon Icon, const String& Text, const String& Further
     TellHook(whole);
     if (!openTexts.insert(whole).second)
         return; // the operator is reading this very text already
-    const bool shown = OpenMessageBox(Icon, Text, Further);
+    bool shown = false;
+    {
+        // The window behind the box shows where things stand, and goes on showing it while the
+        // box is open.
+        const TWidgetSync::TBoxOpen open;
+        shown = OpenMessageBox(Icon, Text, Further);
+    }
     openTexts.erase(whole);
     if (!shown)
         std::fprintf(stderr, "%s\n", whole.c_str());

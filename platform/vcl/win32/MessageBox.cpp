@@ -1,6 +1,5 @@
 #include "NativeMessageBox.h"
 
-#include "WidgetSync.h"
 #include "WinApi.h"
 #include "WinText.h"
 #include "vcl/Forms.h"
@@ -14,9 +13,6 @@ bool OpenMessageBox(TMessageIcon Icon, const String& Text, const String& Further
     UINT style = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
     if (Icon == TMessageIcon::Stop)
         style |= MB_ICONSTOP;
-    // The window behind the box shows where things stand, and goes on showing it while the box
-    // is open.
-    const TWidgetSync::TBoxOpen open;
     MessageBoxW(nullptr, text.c_str(), title.c_str(), style);
     return true;
 }
